@@ -1,0 +1,634 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+#include "engine/core/registry.h"
+#include "engine/data/loader.h"
+#include "engine/tween/tween.h"
+
+namespace dul {
+namespace {
+Engine* g_current = nullptr;
+}
+
+void Platform::OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    Trace("url", url);
+}
+
+void Platform::Quit() {
+    quitRequested = true;
+    Trace("quit", "");
+}
+
+Engine::Engine() : platform_(std::make_unique<Platform>()), tweens_(std::make_unique<TweenManager>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Tear down while this engine is still current: components may reach it from OnDestroy.
+    g_current = this;
+    tweens_->Clear();
+    for (auto& r : routines_)
+        if (r.h) r.h.destroy();
+    routines_.clear();
+    auto roots = roots_;
+    for (auto* r : roots) KillObject(r);
+    owned_.clear();
+    roots_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SetPlatform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
+
+// ---- screen and canvas
+
+float Engine::CanvasScale() const {
+    Vec2 s = platform_->ScreenSize();
+    float k = std::min(s.x / kReferenceWidth, s.y / kReferenceHeight);
+    return k > 0 ? k : 1.f;
+}
+Vec2 Engine::CanvasSize() const {
+    Vec2 s = platform_->ScreenSize();
+    float k = CanvasScale();
+    return {s.x / k, s.y / k};
+}
+Vec2 Engine::ScreenToWorld(Vec2 px) const {
+    Vec2 s = platform_->ScreenSize();
+    float k = CanvasScale();
+    return {(px.x - s.x * 0.5f) / k, (px.y - s.y * 0.5f) / k};
+}
+Vec2 Engine::WorldToScreen(Vec2 w) const {
+    Vec2 s = platform_->ScreenSize();
+    float k = CanvasScale();
+    return {w.x * k + s.x * 0.5f, w.y * k + s.y * 0.5f};
+}
+
+bool Engine::KeyDownThisFrame(Key k) const {
+    for (auto& e : frameInput_)
+        if (e.type == InputEvent::Type::KeyDown && e.key == k) return true;
+    return false;
+}
+
+// ---- frame
+
+void Engine::Step(double dt) {
+    Engine* saved = g_current;
+    g_current = this;
+    if (dt < 0) dt = 0;
+    frameInput_.swap(pendingInput_);
+    pendingInput_.clear();
+    for (auto& e : frameInput_) {
+        if (e.type == InputEvent::Type::Down) pointerDown_ = true;
+        if (e.type == InputEvent::Type::Up) pointerDown_ = false;
+        if (e.type != InputEvent::Type::KeyDown) pointerPos_ = e.position;
+    }
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    time_.frameCount++;
+    Vec2 cs = CanvasSize();
+    for (auto* r : roots_)
+        if (r->isCanvas) r->canvasSize = cs;
+
+    RunStarts();
+    RunPhase(Phase::Input);
+    RunPhase(Phase::PreUpdate);
+    RunUpdates();
+    RunRoutines(false);
+    RunInvokes();
+    tweens_->Step(time_.deltaTime, time_.unscaledDeltaTime);
+    RunPhase(Phase::PostUpdate);
+    RunPhase(Phase::Physics);
+    RunPhase(Phase::Draw);
+    RunRoutines(true);
+    RunPhase(Phase::EndOfFrame);
+    FlushDestroys();
+    DoPendingLoad();
+    g_current = saved;
+}
+
+void Engine::RunPhase(Phase p) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == p) {
+            auto f = systems_[i].f;  // a system may add or remove systems
+            f();
+        }
+}
+
+int Engine::AddSystem(Phase phase, std::function<void()> f) {
+    systems_.push_back({nextSystem_, phase, std::move(f)});
+    return nextSystem_++;
+}
+void Engine::RemoveSystem(int id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::RebuildOrder() {
+    order_.clear();
+    ForEachObject([&](GameObject* g) {
+        for (auto& c : g->components_) order_.push_back(c.get());
+    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    structureDirty_ = false;
+}
+
+void Engine::RunStarts() {
+    if (structureDirty_) RebuildOrder();
+    // A Start may create objects whose own Start must also run before their first frame.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            Component* c = order_[i];
+            if (c->started_ || c->dying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            any = true;
+            c->Start();
+        }
+        if (!any || !structureDirty_) break;
+        RebuildOrder();
+    }
+}
+
+void Engine::RunUpdates() {
+    if (structureDirty_) RebuildOrder();
+    // Components added during the updates start next frame; the list keeps this frame's set.
+    size_t n = order_.size();
+    for (size_t i = 0; i < n && i < order_.size(); ++i) {
+        Component* c = order_[i];
+        if (c->started_ && !c->dying_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+// ---- lifecycle
+
+void Engine::CallAwake(Component* c) {
+    if (c->awoken_ || c->dying_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Engine::CallOnEnable(Component* c) {
+    if (c->enabledCalled_ || c->dying_ || !c->enabled_) return;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    structureDirty_ = true;
+    if (LoadDepth() > 0) return;  // the loader wakes a whole file at once, after its fields are set
+    if (c->gameObject()->activeInHierarchy()) {
+        CallAwake(c);
+        CallOnEnable(c);
+    }
+}
+
+void Engine::AwakeTree(GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    // Awake for the whole tree first, then OnEnable, per object in hierarchy order.
+    std::vector<Component*> comps;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!g->active_) return;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (auto* ch : g->children_) walk(ch);
+    };
+    walk(go);
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (auto* c : comps) {
+        if (!c->enabled_) continue;
+        CallAwake(c);
+        CallOnEnable(c);
+    }
+}
+
+void Engine::OnActivated(GameObject* go) {
+    structureDirty_ = true;
+    AwakeTree(go);
+}
+
+void Engine::OnDeactivated(GameObject* go) {
+    // Routines of a deactivated object stop, as on the platforms the game was made for.
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        for (auto& c : g->components_) {
+            StopRoutines(c.get());
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+        for (auto* ch : g->children_)
+            if (ch->active_) walk(ch);
+    };
+    walk(go);
+}
+
+// ---- objects
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    owned_.push_back(std::make_unique<GameObject>(name));
+    GameObject* g = owned_.back().get();
+    g->engine_ = this;
+    if (parent) {
+        g->parent_ = parent;
+        parent->children_.push_back(g);
+    } else {
+        roots_.push_back(g);
+    }
+    structureDirty_ = true;
+    return g;
+}
+
+void Engine::Destroy(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    pendingDestroy_.push_back(Ref<GameObject>(go));
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->dying_) return;
+    pendingDestroyComponents_.push_back(Ref<Component>(c));
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->parent_) go->SetParent(nullptr, true);
+    go->dontDestroyOnLoad = true;
+}
+
+void Engine::KillObject(GameObject* go) {
+    if (go->destroyed_) return;
+    // Children first see their OnDestroy, then the parent; every handle dies at once.
+    std::vector<GameObject*> all;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        all.push_back(g);
+        for (auto* ch : g->children_) walk(ch);
+    };
+    walk(go);
+    for (auto* g : all) g->destroyed_ = true;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& c : g->components_) {
+            StopRoutines(c.get());
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->dying_ = true;
+        }
+    }
+    go->DetachFromParent();
+    std::unordered_set<GameObject*> dead(all.begin(), all.end());
+    std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& p) { return dead.count(p.get()) > 0; });
+    structureDirty_ = true;
+}
+
+void Engine::DestroyImmediate(GameObject* go) {
+    if (go) KillObject(go);
+}
+
+void Engine::FlushDestroys() {
+    // A destroy requested from OnDestroy joins this flush.
+    while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
+        auto objs = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        auto comps = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (auto& r : objs)
+            if (GameObject* g = r.get()) KillObject(g);
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->dying_) continue;
+            GameObject* g = c->owner_;
+            StopRoutines(c);
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->dying_ = true;
+            std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            structureDirty_ = true;
+        }
+    }
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject*)>& f) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (g->destroyed_) return;
+        f(g);
+        for (size_t i = 0; i < g->children_.size(); ++i) walk(g->children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i]);
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    if (name.find('/') != std::string::npos) {
+        auto slash = name.find('/');
+        std::string first = name.substr(0, slash);
+        for (auto* r : roots_)
+            if (r->name == first && !r->destroyed_ && r->activeInHierarchy())
+                if (auto* g = r->Find(name.substr(slash + 1)); g && g->activeInHierarchy()) return g;
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject* g) {
+        if (!found && g->name == name && g->activeInHierarchy()) found = g;
+    });
+    return found;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject* g) {
+        if (!found && g->tag == tag && g->activeInHierarchy()) found = g;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject* g) {
+        if (g->tag == tag && g->activeInHierarchy()) out.push_back(g);
+    });
+    return out;
+}
+
+// ---- delayed calls
+
+void Engine::ScheduleInvoke(Component* c, const std::string& method, double delay, double rate) {
+    if (!c) return;
+    const TypeInfo* t = c->type();
+    if (!t || !t->FindMethod(method)) {
+        LogError(Format("Invoke: %s has no operation \"%s\"", c->TypeName().c_str(), method.c_str()));
+        return;
+    }
+    invokes_.push_back({Ref<Component>(c), method, time_.time + std::max(0.0, delay), rate, invokeSeq_++});
+}
+
+void Engine::CancelInvoke(Component* c, const std::string& method) {
+    Ref<Component> r(c);
+    std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.target == r && (method.empty() || e.method == method); });
+}
+
+bool Engine::IsInvoking(const Component* c, const std::string& method) const {
+    Ref<Component> r(const_cast<Component*>(c));
+    for (auto& e : invokes_)
+        if (e.target == r && (method.empty() || e.method == method)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    // Due calls run in time order; one long frame runs each repeat it crossed.
+    constexpr double kEps = 1e-9;
+    for (int guard = 0; guard < 100000; ++guard) {
+        int best = -1;
+        for (int i = 0; i < int(invokes_.size()); ++i) {
+            auto& e = invokes_[i];
+            if (e.at > time_.time + kEps) continue;
+            if (best < 0 || e.at < invokes_[best].at || (e.at == invokes_[best].at && e.seq < invokes_[best].seq)) best = i;
+        }
+        if (best < 0) return;
+        InvokeEntry e = invokes_[best];
+        if (e.rate > 0) {
+            invokes_[best].at += e.rate;
+            invokes_[best].seq = invokeSeq_++;
+        } else {
+            invokes_.erase(invokes_.begin() + best);
+        }
+        Component* c = e.target.get();
+        if (!c) {
+            std::erase_if(invokes_, [&](const InvokeEntry& x) { return x.target == e.target; });
+            continue;
+        }
+        if (c->dying_) continue;
+        c->CallMethod(e.method);
+    }
+}
+
+// ---- routines
+
+void Engine::StartRoutine(Component* c, Routine r) {
+    Routine::Handle h = r.Release();
+    if (!h) return;
+    if (!c || c->dying_ || !c->gameObject()->activeInHierarchy()) {
+        h.destroy();
+        return;
+    }
+    h.promise().gameClock = time_.time;
+    h.promise().realClock = time_.unscaledTime;
+    routines_.push_back({Ref<Component>(c), h});
+    Resume(routines_.back());
+}
+
+void Engine::Resume(RoutineEntry& e) {
+    Routine::Handle h = e.h;
+    h.promise().mode = Routine::promise_type::Mode::Running;
+    h.resume();
+    // `e` may have moved if the routine started another one; find ours again by handle.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [h](const RoutineEntry& x) { return x.h == h; });
+    if (it == routines_.end()) return;
+    auto& p = h.promise();
+    if (p.mode == Routine::promise_type::Mode::NextFrame) p.wakeFrame = time_.frameCount + 1;
+    if (p.mode == Routine::promise_type::Mode::Done) {
+        h.destroy();
+        routines_.erase(it);
+    }
+}
+
+void Engine::StopRoutines(Component* c) {
+    Ref<Component> r(c);
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        if (it->owner == r) {
+            Routine::Handle h = it->h;
+            it = routines_.erase(it);
+            h.destroy();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+    using Mode = Routine::promise_type::Mode;
+    constexpr double kEps = 1e-9;
+    for (int guard = 0; guard < 100000; ++guard) {
+        // Earliest due routine first, so chained waits inside one long frame keep their order.
+        int best = -1;
+        double bestAt = 0;
+        for (int i = 0; i < int(routines_.size()); ++i) {
+            auto& p = routines_[i].h.promise();
+            double at;
+            if (endOfFrame) {
+                if (p.mode != Mode::EndOfFrame) continue;
+                at = time_.time;
+            } else if (p.mode == Mode::Timed) {
+                if (p.wakeAt > time_.time + kEps) continue;
+                at = p.wakeAt;
+            } else if (p.mode == Mode::Unscaled) {
+                if (p.wakeAt > time_.unscaledTime + kEps) continue;
+                at = time_.time;
+            } else if (p.mode == Mode::NextFrame) {
+                if (p.wakeFrame > time_.frameCount) continue;
+                at = time_.time;
+            } else {
+                continue;
+            }
+            if (best < 0 || at < bestAt) {
+                best = i;
+                bestAt = at;
+            }
+        }
+        if (best < 0) return;
+        RoutineEntry& e = routines_[best];
+        Component* owner = e.owner.get();
+        if (!owner || owner->dying_) {
+            Routine::Handle h = e.h;
+            routines_.erase(routines_.begin() + best);
+            h.destroy();
+            continue;
+        }
+        auto& p = e.h.promise();
+        if (p.mode == Mode::Timed) {
+            p.gameClock = p.wakeAt;
+            p.realClock = time_.unscaledTime;
+        } else if (p.mode == Mode::Unscaled) {
+            p.realClock = p.wakeAt;
+            p.gameClock = time_.time;
+        } else {
+            p.gameClock = time_.time;
+            p.realClock = time_.unscaledTime;
+        }
+        Resume(e);
+    }
+}
+
+// ---- scenes
+
+bool Engine::LoadSceneListFile(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        LogError(Format("scene list %s is missing", file.c_str()));
+        return false;
+    }
+    try {
+        auto j = nlohmann::json::parse(in);
+        sceneList_ = j.at("scenes").get<std::vector<std::string>>();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(Format("scene list %s is broken: %s", file.c_str(), e.what()));
+        return false;
+    }
+}
+
+void Engine::LoadScene(const std::string& name) {
+    // Several requests in one frame: the last one is the scene that opens.
+    pendingScene_ = name;
+    pendingIsJson_ = false;
+}
+
+void Engine::LoadSceneJson(const std::string& name, const nlohmann::json& data) {
+    pendingScene_ = name;
+    pendingSceneJson_ = data;
+    pendingIsJson_ = true;
+}
+
+void Engine::DoPendingLoad() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    if (pendingIsJson_) {
+        nlohmann::json data = std::move(pendingSceneJson_);
+        pendingIsJson_ = false;
+        SceneLoader::LoadScene(*this, name, data, "<" + name + ">");
+    } else {
+        LoadSceneNow(name);
+    }
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    std::string file = Resources::AssetPath("scenes/" + name + ".json");
+    if (!std::filesystem::exists(file)) {
+        LogError(Format("unknown scene \"%s\" (no %s); staying in \"%s\"", name.c_str(), file.c_str(),
+                        activeScene_.c_str()));
+        return false;
+    }
+    const nlohmann::json* data = SceneLoader::ReadSceneFile(file);
+    if (!data) return false;
+    SceneLoader::LoadScene(*this, name, *data, file);
+    return true;
+}
+
+void Engine::FinishSceneLoad(const std::string& name) {
+    activeScene_ = name;
+    time_.sceneLoadTime = time_.time;
+    Trace("scene", name);
+    auto listeners = sceneLoaded_;
+    for (auto& l : listeners) l.f(name);
+}
+
+void Engine::UnloadScene() {
+    // Everything but the objects marked to survive goes, right now.
+    auto roots = roots_;
+    for (auto* r : roots)
+        if (!r->dontDestroyOnLoad) KillObject(r);
+    pendingDestroy_.clear();
+    pendingDestroyComponents_.clear();
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target.get(); });
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> f) {
+    sceneLoaded_.push_back({nextListener_, std::move(f)});
+    return nextListener_++;
+}
+void Engine::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneLoaded_, [id](const SceneLoadedListener& l) { return l.id == id; });
+}
+
+GameObject* Engine::Instantiate(const PrefabPtr& prefab, GameObject* parent) {
+    if (!prefab) return nullptr;
+    return InstantiateJson(prefab->data, parent, Resources::AssetPath("Resources/" + prefab->path + ".json"));
+}
+
+GameObject* Engine::InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source) {
+    return SceneLoader::Instantiate(*this, data, parent, source);
+}
+
+}  // namespace dul
+
+namespace dul {
+void Engine::AwakeLoaded(const std::vector<GameObject*>& roots) {
+    // Creation for every object of the file (in execution order, then hierarchy order) before any
+    // of them is enabled, so references found in Awake are all there.
+    std::vector<Component*> comps;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!g->active_) return;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (auto* ch : g->children_) walk(ch);
+    };
+    for (auto* r : roots)
+        if (r->activeInHierarchy()) walk(r);
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->enabled_) CallAwake(c);
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->enabled_ && c->gameObject()->activeInHierarchy()) CallOnEnable(c);
+    structureDirty_ = true;
+}
+}  // namespace dul

@@ -1,0 +1,243 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/prefs.h"
+#include "engine/core/resources.h"
+
+namespace dul {
+
+class TweenManager;
+struct LoadContext;
+
+// What the game may ask of the device. The engine's own default records everything and has a
+// fixed screen, which is what tests and headless runs need.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Vec2 ScreenSize() const { return screen; }
+    virtual float Dpi() const { return dpi; }
+    virtual void OpenURL(const std::string& url);
+    virtual void Quit();
+    virtual bool InternetReachable() const { return reachable; }
+    virtual std::string PersistentDataPath() const { return dataPath; }
+    virtual std::string PicturesPath() const { return picturesPath; }
+    virtual void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    virtual void SetMultiTouch(bool on) { multiTouch = on; }
+    virtual void SetClipboardText(const std::string& text) { clipboard = text; }
+
+    Vec2 screen{640, 960};
+    float dpi = 160;
+    bool reachable = true;
+    std::string dataPath, picturesPath;
+    int targetFrameRate = -1;
+    bool multiTouch = true;
+    bool quitRequested = false;
+    std::string clipboard;
+    std::vector<std::string> openedUrls;
+};
+
+enum class Key { None, Escape, F11, Other };
+
+struct InputEvent {
+    enum class Type { Down, Move, Up, KeyDown } type = Type::Move;
+    Vec2 position;  // screen pixels from the bottom left
+    Key key = Key::None;
+};
+
+struct TimeState {
+    double time = 0;              // game clock, seconds
+    double unscaledTime = 0;
+    double deltaTime = 0;
+    double unscaledDeltaTime = 0;
+    double timeScale = 1;
+    double sceneLoadTime = 0;     // game time when the active scene loaded
+    long long frameCount = 0;
+};
+
+// Frame phases in which platform and engine systems hook in.
+enum class Phase { Input, PreUpdate, PostUpdate, Physics, Draw, EndOfFrame };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame: input, scene starts, event system, updates, timers and tweens, physics, draw,
+    // end-of-frame routines, deferred destroys, then a requested scene load.
+    void Step(double dt);
+
+    // --- platform
+    Platform& platform() { return *platform_; }
+    void SetPlatform(std::unique_ptr<Platform> p);
+    Prefs& prefs() { return prefs_; }
+    TimeState& time() { return time_; }
+    TweenManager& tweens() { return *tweens_; }
+    void PushInput(const InputEvent& e) { pendingInput_.push_back(e); }
+    const std::vector<InputEvent>& FrameInput() const { return frameInput_; }
+
+    // --- input state (the first pointer)
+    bool pointerDown() const { return pointerDown_; }
+    Vec2 pointerPosition() const { return pointerPos_; }
+    bool KeyDownThisFrame(Key k) const;
+
+    // --- screen ↔ canvas: the 640 × 960 reference fitted whole into the screen, centred
+    Vec2 CanvasSize() const;  // visible area in canvas units
+    float CanvasScale() const;  // pixels per canvas unit
+    Vec2 ScreenToWorld(Vec2 px) const;
+    Vec2 WorldToScreen(Vec2 w) const;
+    static constexpr float kReferenceWidth = 640, kReferenceHeight = 960;
+
+    // --- scenes
+    void SetSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+    const std::vector<std::string>& SceneList() const { return sceneList_; }
+    bool LoadSceneListFile(const std::string& file);
+    void LoadScene(const std::string& name);  // at the end of this frame
+    void LoadSceneJson(const std::string& name, const nlohmann::json& data);  // at the end of this frame
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    bool SceneLoadPending() const { return !pendingScene_.empty(); }
+    int AddSceneLoadedListener(std::function<void(const std::string&)> f);
+    void RemoveSceneLoadedListener(int id);
+
+    // --- objects
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Copies a template under `parent` (or at the top level); creation runs at once.
+    GameObject* Instantiate(const PrefabPtr& prefab, GameObject* parent = nullptr);
+    GameObject* InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source);
+    void Destroy(GameObject* go);   // at the end of the frame, with its children
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    void DontDestroyOnLoad(GameObject* go);
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+
+    GameObject* Find(const std::string& name) const;  // active objects only
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        ForEachObject([&](GameObject* g) {
+            if (!found && g->activeInHierarchy()) found = g->GetComponent<T>();
+        });
+        return found;
+    }
+    void ForEachObject(const std::function<void(GameObject*)>& f) const;  // hierarchy order
+
+    // --- systems
+    int AddSystem(Phase phase, std::function<void()> f);
+    void RemoveSystem(int id);
+
+    // --- delayed calls and routines (used through Component)
+    void ScheduleInvoke(Component* c, const std::string& method, double delay, double rate);
+    void CancelInvoke(Component* c, const std::string& method);  // empty method: all
+    bool IsInvoking(const Component* c, const std::string& method) const;
+    void StartRoutine(Component* c, Routine r);
+    void StopRoutines(Component* c);
+
+    // Called by objects and components when their state changes.
+    void OnComponentAdded(Component* c);
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+    void MarkStructureDirty() { structureDirty_ = true; }
+
+    // Used by the scene loader.
+    int LoadDepth() const { return loadDepth_; }
+    void BeginLoad() { ++loadDepth_; }
+    void EndLoad() { --loadDepth_; }
+    void AwakeLoaded(const std::vector<GameObject*>& roots);
+    void UnloadScene();
+    void FinishSceneLoad(const std::string& name);
+
+private:
+    friend class GameObject;
+    struct InvokeEntry {
+        Ref<Component> target;
+        std::string method;
+        double at;
+        double rate;  // < 0: once
+        unsigned long long seq;
+    };
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine::Handle h;
+    };
+    struct SceneLoadedListener {
+        int id;
+        std::function<void(const std::string&)> f;
+    };
+    struct System {
+        int id;
+        Phase phase;
+        std::function<void()> f;
+    };
+
+    void RunPhase(Phase p);
+    void RunStarts();
+    void RunUpdates();
+    void RunInvokes();
+    void RunRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& e);
+    void FlushDestroys();
+    void DoPendingLoad();
+    void KillObject(GameObject* go);
+    void AwakeTree(GameObject* go);
+    void RebuildOrder();
+    void CallAwake(Component* c);
+    void CallOnEnable(Component* c);
+
+    std::unique_ptr<Platform> platform_;
+    Prefs prefs_;
+    TimeState time_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::string> sceneList_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    nlohmann::json pendingSceneJson_;
+    bool pendingIsJson_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> order_;  // hierarchy order, stable-sorted by execution order
+    bool structureDirty_ = true;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingDestroyComponents_;
+    int loadDepth_ = 0;
+
+    std::vector<InvokeEntry> invokes_;
+    unsigned long long invokeSeq_ = 0;
+    std::vector<RoutineEntry> routines_;
+    std::vector<SceneLoadedListener> sceneLoaded_;
+    int nextListener_ = 1;
+    std::vector<System> systems_;
+    int nextSystem_ = 1;
+
+    std::vector<InputEvent> pendingInput_, frameInput_;
+    bool pointerDown_ = false;
+    Vec2 pointerPos_;
+    Engine* previous_ = nullptr;
+};
+
+// Convenience accessors for game code.
+namespace Time {
+inline float deltaTime() { return float(Engine::Current().time().deltaTime); }
+inline float time() { return float(Engine::Current().time().time); }
+inline float unscaledDeltaTime() { return float(Engine::Current().time().unscaledDeltaTime); }
+inline float timeScale() { return float(Engine::Current().time().timeScale); }
+inline void SetTimeScale(float s) { Engine::Current().time().timeScale = s < 0 ? 0 : s; }
+inline float timeSinceLevelLoad() {
+    auto& t = Engine::Current().time();
+    return float(t.time - t.sceneLoadTime);
+}
+}  // namespace Time
+
+inline Prefs& PlayerPrefs() { return Engine::Current().prefs(); }
+
+}  // namespace dul

@@ -1,0 +1,293 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/gameobject.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/value.h"
+
+namespace dul {
+
+using json = nlohmann::json;
+
+// State of one scene or template load: where errors point, and the reference fix-ups that run
+// once every object of the file exists.
+struct LoadContext {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::vector<GameObject*> roots;  // objects made by this load, top level
+    std::vector<std::function<void()>> fixups;
+    int errors = 0;
+
+    void Error(const std::string& what);
+    // Resolves "Canvas/Counter/Bowl" (first name: one of this load's roots; "Name[2]" picks the
+    // third child of that name).
+    GameObject* ResolvePath(const std::string& path) const;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component*, const json&, LoadContext&)> read;
+};
+
+struct MethodInfo {
+    std::function<void(Component*, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::string baseName;
+    int order = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, MethodInfo> methods;
+
+    const FieldInfo* FindField(const std::string& n) const;
+    const MethodInfo* FindMethod(const std::string& n) const;
+    bool IsA(const std::string& typeName) const;
+};
+
+class Registry {
+public:
+    static TypeInfo& Add(const std::string& name);
+    static const TypeInfo* Find(const std::string& name);
+    static void BindTypeId(const std::type_info& ti, const TypeInfo* t);
+    static const TypeInfo* FindByTypeId(const std::type_info& ti);
+    // The registered type of a component instance (most derived registered type).
+    template <class T>
+    static const TypeInfo*& StaticType() {
+        static const TypeInfo* t = nullptr;
+        return t;
+    }
+};
+
+// ---- A UI binding list: pressed buttons and event triggers call operations by name.
+struct EventBinding {
+    Ref<GameObject> target;
+    std::string component;  // a registered type name, or "GameObject" for SetActive
+    std::string method;
+    Value arg;
+};
+
+struct EventList {
+    std::vector<EventBinding> bindings;
+    std::vector<std::function<void()>> listeners;
+    void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    void Invoke() const;
+    bool Empty() const { return bindings.empty() && listeners.empty(); }
+};
+
+// Direct synchronous message to the component on `target` that has the operation. False (and
+// nothing happens) when no component there has it.
+bool SendMessage(GameObject* target, const std::string& method, const Value& arg = {});
+
+// ---- Field codecs: scene data → members.
+template <class T, class = void>
+struct FieldCodec;
+
+namespace detail {
+bool ReadNumber(const json& j, double& out);
+void ReadObjectRef(const json& j, LoadContext& ctx, std::function<void(GameObject*)> set);
+void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Component*)> accepts,
+                      std::function<void(Component*)> set, const char* want);
+std::string Describe(const json& j);
+}  // namespace detail
+
+template <>
+struct FieldCodec<int> {
+    static void Read(const json& j, int& m, LoadContext& ctx) {
+        double d;
+        if (j.is_boolean()) m = j.get<bool>();
+        else if (detail::ReadNumber(j, d)) m = int(d);
+        else ctx.Error("expected a whole number, got " + detail::Describe(j));
+    }
+};
+template <>
+struct FieldCodec<float> {
+    static void Read(const json& j, float& m, LoadContext& ctx) {
+        double d;
+        if (detail::ReadNumber(j, d)) m = float(d);
+        else ctx.Error("expected a number, got " + detail::Describe(j));
+    }
+};
+template <>
+struct FieldCodec<double> {
+    static void Read(const json& j, double& m, LoadContext& ctx) {
+        if (!detail::ReadNumber(j, m)) ctx.Error("expected a number, got " + detail::Describe(j));
+    }
+};
+template <>
+struct FieldCodec<bool> {
+    static void Read(const json& j, bool& m, LoadContext& ctx) {
+        if (j.is_boolean()) m = j.get<bool>();
+        else if (j.is_number_integer()) m = j.get<int>() != 0;
+        else ctx.Error("expected true or false, got " + detail::Describe(j));
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const json& j, std::string& m, LoadContext& ctx) {
+        if (j.is_string()) m = j.get<std::string>();
+        else ctx.Error("expected a text, got " + detail::Describe(j));
+    }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const json& j, E& m, LoadContext& ctx) {
+        int v = int(m);
+        FieldCodec<int>::Read(j, v, ctx);
+        m = E(v);
+    }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static void Read(const json& j, Vec2& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Read(const json& j, Vec3& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Color> {
+    static void Read(const json& j, Color& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<SpritePtr> {
+    static void Read(const json& j, SpritePtr& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<AudioClipPtr> {
+    static void Read(const json& j, AudioClipPtr& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<PrefabPtr> {
+    static void Read(const json& j, PrefabPtr& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<json> {
+    static void Read(const json& j, json& m, LoadContext&) { m = j; }
+};
+template <>
+struct FieldCodec<EventList> {
+    static void Read(const json& j, EventList& m, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static void Read(const json& j, Ref<GameObject>& m, LoadContext& ctx) {
+        Ref<GameObject>* p = &m;
+        detail::ReadObjectRef(j, ctx, [p](GameObject* o) { *p = o; });
+    }
+};
+template <class C>
+struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static void Read(const json& j, Ref<C>& m, LoadContext& ctx) {
+        Ref<C>* p = &m;
+        detail::ReadComponentRef(
+            j, ctx, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; },
+            [p](Component* c) { *p = dynamic_cast<C*>(c); }, typeid(C).name());
+    }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const json& j, std::vector<T>& m, LoadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Error("expected a list, got " + detail::Describe(j));
+            return;
+        }
+        m.clear();
+        m.resize(j.size());  // stable addresses for the reference fix-ups
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], m[i], ctx);
+    }
+};
+
+// ---- Operation arguments: Value → parameter.
+template <class A, class = void>
+struct ArgFrom {
+    static A Get(const Value& v) {
+        using P = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<P, int>) return v.AsInt();
+        else if constexpr (std::is_same_v<P, float> || std::is_same_v<P, double>) return P(v.AsFloat());
+        else if constexpr (std::is_same_v<P, bool>) return v.AsBool();
+        else if constexpr (std::is_same_v<P, std::string>) return v.AsString();
+        else if constexpr (std::is_same_v<P, Value>) return v;
+        else if constexpr (std::is_same_v<P, Vec3>) return v.AsVec3();
+        else if constexpr (std::is_same_v<P, GameObject*>) return v.AsGameObject();
+        else if constexpr (std::is_enum_v<P>) return P(v.AsInt());
+        else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Component, std::remove_pointer_t<P>>) {
+            using C = std::remove_pointer_t<P>;
+            if (auto* c = dynamic_cast<C*>(v.AsObject())) return c;
+            if (auto* go = v.AsGameObject()) return go->GetComponent<C>();
+            return nullptr;
+        } else static_assert(sizeof(P) == 0, "unsupported operation argument type");
+    }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& t) : t_(t) {}
+    template <class M>
+    TypeBuilder& field(const std::string& name, M T::*member) {
+        t_.fields.push_back({name, [member](Component* c, const json& j, LoadContext& ctx) {
+                                 FieldCodec<M>::Read(j, static_cast<T*>(c)->*member, ctx);
+                             }});
+        return *this;
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)()) {
+        t_.methods[name] = {[fn](Component* c, const Value&) { (static_cast<T*>(c)->*fn)(); }};
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& method(const std::string& name, void (T::*fn)(A)) {
+        t_.methods[name] = {[fn](Component* c, const Value& v) { (static_cast<T*>(c)->*fn)(ArgFrom<A>::Get(v)); }};
+        return *this;
+    }
+    // Any callable taking (T&, const Value&).
+    TypeBuilder& method(const std::string& name, std::function<void(T&, const Value&)> f) {
+        t_.methods[name] = {[f](Component* c, const Value& v) { f(*static_cast<T*>(c), v); }};
+        return *this;
+    }
+    TypeBuilder& base(const std::string& baseName) {
+        t_.baseName = baseName;
+        return *this;
+    }
+    TypeBuilder& order(int o) {
+        t_.order = o;
+        return *this;
+    }
+
+private:
+    TypeInfo& t_;
+};
+
+template <class T>
+bool RegisterComponentType(const char* name, void (*fill)(TypeBuilder<T>&)) {
+    TypeInfo& t = Registry::Add(name);
+    if constexpr (!std::is_abstract_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
+    Registry::StaticType<T>() = &t;
+    Registry::BindTypeId(typeid(T), &t);
+    TypeBuilder<T> b(t);
+    fill(b);
+    return true;
+}
+
+}  // namespace dul
+
+// Registers a component type with its scene-data fields and named operations, beside its class:
+//   DUL_REGISTER(Sfx) { t.field("buttonSound", &Sfx::buttonSound).method("PlayButtonSound", &Sfx::PlayButtonSound); }
+#define DUL_REGISTER(T)                                                                   \
+    static void dul_fill_##T(::dul::TypeBuilder<T>& t);                                   \
+    [[maybe_unused]] static const bool dul_registered_##T =                               \
+        ::dul::RegisterComponentType<T>(#T, &dul_fill_##T);                               \
+    static void dul_fill_##T([[maybe_unused]] ::dul::TypeBuilder<T>& t)

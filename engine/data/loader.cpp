@@ -1,0 +1,207 @@
+#include "engine/data/loader.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+
+namespace dul {
+namespace {
+std::unordered_map<std::string, nlohmann::json> g_cache;
+
+std::string Describe(const json& j) { return detail::Describe(j); }
+
+bool ReadVec(const json& j, float* out, int n, int minN) {
+    if (j.is_number()) {
+        for (int i = 0; i < n; ++i) out[i] = j.get<float>();
+        return true;
+    }
+    if (!j.is_array() || int(j.size()) < minN || int(j.size()) > n) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void ReadRect(GameObject* g, const json& r, LoadContext& ctx) {
+    if (!r.is_object()) {
+        ctx.field = "rect";
+        ctx.Error("expected an object, got " + Describe(r));
+        return;
+    }
+    for (auto& [k, v] : r.items()) {
+        ctx.field = "rect." + k;
+        float f[3] = {0, 0, 0};
+        if (k == "pos") {
+            if (!ReadVec(v, f, 3, 2)) { ctx.Error("expected [x, y] or [x, y, z], got " + Describe(v)); continue; }
+            g->SetAnchoredPosition({f[0], f[1]});
+            Vec3 lp = g->localPosition();
+            g->SetLocalPosition({lp.x, lp.y, f[2]});
+        } else if (k == "size") {
+            if (!ReadVec(v, f, 2, 2)) { ctx.Error("expected [w, h], got " + Describe(v)); continue; }
+            g->sizeDelta = {f[0], f[1]};
+        } else if (k == "anchorMin" || k == "anchorMax" || k == "pivot" || k == "anchor") {
+            if (!ReadVec(v, f, 2, 2)) { ctx.Error("expected [x, y], got " + Describe(v)); continue; }
+            if (k == "anchorMin" || k == "anchor") g->anchorMin = {f[0], f[1]};
+            if (k == "anchorMax" || k == "anchor") g->anchorMax = {f[0], f[1]};
+            if (k == "pivot") g->pivot = {f[0], f[1]};
+        } else if (k == "rot") {
+            if (v.is_number()) g->localEulerAngles = {0, 0, v.get<float>()};
+            else if (ReadVec(v, f, 3, 3)) g->localEulerAngles = {f[0], f[1], f[2]};
+            else ctx.Error("expected degrees or [x, y, z], got " + Describe(v));
+        } else if (k == "scale") {
+            f[2] = 1;
+            if (v.is_number()) g->localScale = {v.get<float>(), v.get<float>(), 1};
+            else if (ReadVec(v, f, 3, 2)) g->localScale = {f[0], f[1], f[2]};
+            else ctx.Error("expected a number or [x, y], got " + Describe(v));
+        } else {
+            ctx.Error("unknown rect field");
+        }
+    }
+    ctx.field.clear();
+}
+
+void ReadComponent(GameObject* g, const json& cj, LoadContext& ctx) {
+    ctx.field.clear();
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        ctx.Error("a component needs a \"type\"");
+        return;
+    }
+    std::string type = cj["type"];
+    const TypeInfo* t = Registry::Find(type);
+    if (!t || !t->create) {
+        ctx.field = "type";
+        ctx.Error("unknown component type \"" + type + "\"");
+        return;
+    }
+    Component* c = g->AddComponentByName(type);
+    for (auto& [k, v] : cj.items()) {
+        if (k == "type") continue;
+        ctx.field = k;
+        if (k == "enabled") {
+            bool on = true;
+            FieldCodec<bool>::Read(v, on, ctx);
+            c->SetEnabled(on);
+            continue;
+        }
+        const FieldInfo* f = t->FindField(k);
+        if (!f) {
+            ctx.Error("unknown field of " + type);
+            continue;
+        }
+        f->read(c, v, ctx);
+    }
+    ctx.field.clear();
+}
+
+GameObject* Build(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx) {
+    std::string saved = ctx.objectPath;
+    if (!oj.is_object()) {
+        ctx.Error("an object must be a JSON object, got " + Describe(oj));
+        return nullptr;
+    }
+    std::string name = oj.contains("name") && oj["name"].is_string() ? oj["name"].get<std::string>() : "Object";
+    ctx.objectPath = saved.empty() ? name : saved + "/" + name;
+    GameObject* g = e.CreateObject(name, parent);
+    if (!parent) ctx.roots.push_back(g);
+    for (auto& [k, v] : oj.items()) {
+        ctx.field = k;
+        if (k == "name" || k == "children" || k == "components") continue;
+        if (k == "tag") FieldCodec<std::string>::Read(v, g->tag, ctx);
+        else if (k == "active") {
+            bool on = true;
+            FieldCodec<bool>::Read(v, on, ctx);
+            g->SetActiveNoNotify(on);
+        } else if (k == "canvas") {
+            FieldCodec<bool>::Read(v, g->isCanvas, ctx);
+            if (g->isCanvas) g->canvasSize = e.CanvasSize();
+        } else if (k == "rect") ReadRect(g, v, ctx);
+        else ctx.Error("unknown object field");
+    }
+    ctx.field.clear();
+    if (oj.contains("components")) {
+        if (!oj["components"].is_array()) ctx.Error("\"components\" must be a list");
+        else
+            for (auto& cj : oj["components"]) ReadComponent(g, cj, ctx);
+    }
+    if (oj.contains("children")) {
+        if (!oj["children"].is_array()) ctx.Error("\"children\" must be a list");
+        else
+            for (auto& ch : oj["children"]) Build(e, ch, g, ctx);
+    }
+    ctx.objectPath = saved;
+    return g;
+}
+
+void RunFixups(LoadContext& ctx) {
+    for (auto& f : ctx.fixups) f();
+    ctx.fixups.clear();
+}
+}  // namespace
+
+const nlohmann::json* SceneLoader::ReadSceneFile(const std::string& file) {
+    if (auto it = g_cache.find(file); it != g_cache.end()) return &it->second;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        LogError(Format("cannot read scene file %s", file.c_str()));
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        return &(g_cache[file] = nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        // Name the line and column as well as the byte: that is what an editor shows.
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        LogError(Format("%s:%zu:%zu: JSON syntax error: %s", file.c_str(), line, col, e.what()));
+        return nullptr;
+    }
+}
+
+void SceneLoader::LoadScene(Engine& e, const std::string& name, const nlohmann::json& data, const std::string& source) {
+    e.UnloadScene();
+    LoadContext ctx;
+    ctx.file = source;
+    e.BeginLoad();
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
+        ctx.Error("a scene needs a list \"objects\"");
+    } else {
+        for (auto& oj : data["objects"]) Build(e, oj, nullptr, ctx);
+    }
+    RunFixups(ctx);
+    e.EndLoad();
+    e.AwakeLoaded(ctx.roots);
+    e.FinishSceneLoad(name);
+}
+
+GameObject* SceneLoader::Instantiate(Engine& e, const nlohmann::json& data, GameObject* parent,
+                                     const std::string& source) {
+    LoadContext ctx;
+    ctx.file = source;
+    const json* root = &data;
+    if (data.is_object() && data.contains("objects") && data["objects"].is_array() && !data["objects"].empty())
+        root = &data["objects"][0];
+    e.BeginLoad();
+    GameObject* g = Build(e, *root, nullptr, ctx);
+    if (g && parent) g->SetParent(parent, false);
+    RunFixups(ctx);
+    e.EndLoad();
+    if (g) e.AwakeLoaded({g});
+    return g;
+}
+
+void SceneLoader::ClearCache() { g_cache.clear(); }
+
+}  // namespace dul
