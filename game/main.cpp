@@ -1,1 +1,16 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "game/app.h"
+
+int main(int argc, char** argv) {
+    dulcino::Options o;
+    if (!dulcino::ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "%s", dulcino::Usage().c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::printf("%s", dulcino::Usage().c_str());
+        return 0;
+    }
+    return dulcino::RunGame(o);
+}

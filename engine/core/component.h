@@ -43,9 +43,13 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Pointer events (routed by the event system to the object under the pointer and its
-    // ancestors, the first that handles each kind).
-    virtual bool HandlesPointer() const { return false; }
+    // Pointer events, routed by the event system to the object under the pointer or the nearest
+    // ancestor with a component that handles that kind. A component says which kinds it handles.
+    enum PointerKind : unsigned {
+        kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kBeginDrag = 8, kDrag = 16, kEndDrag = 32,
+        kPointerEnter = 64, kPointerExit = 128
+    };
+    virtual unsigned PointerEvents() const { return 0; }
     virtual void OnPointerDown(PointerEventData&) {}
     virtual void OnPointerUp(PointerEventData&) {}
     virtual void OnPointerClick(PointerEventData&) {}

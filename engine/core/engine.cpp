@@ -34,12 +34,14 @@ Engine::Engine() : platform_(std::make_unique<Platform>()), tweens_(std::make_un
 Engine::~Engine() {
     // Tear down while this engine is still current: components may reach it from OnDestroy.
     g_current = this;
+    auto roots = roots_;
+    for (auto* r : roots) KillObject(r);
+    auto hooks = std::move(shutdownHooks_);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
     tweens_->Clear();
     for (auto& r : routines_)
         if (r.h) r.h.destroy();
     routines_.clear();
-    auto roots = roots_;
-    for (auto* r : roots) KillObject(r);
     owned_.clear();
     roots_.clear();
     g_current = previous_;

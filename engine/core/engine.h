@@ -133,6 +133,8 @@ public:
 
     // --- systems
     int AddSystem(Phase phase, std::function<void()> f);
+    // Runs when this engine is destroyed (before its objects go), for per-engine services.
+    void AddShutdownHook(std::function<void()> f) { shutdownHooks_.push_back(std::move(f)); }
     void RemoveSystem(int id);
 
     // --- delayed calls and routines (used through Component)
@@ -217,6 +219,7 @@ private:
     std::vector<SceneLoadedListener> sceneLoaded_;
     int nextListener_ = 1;
     std::vector<System> systems_;
+    std::vector<std::function<void()>> shutdownHooks_;
     int nextSystem_ = 1;
 
     std::vector<InputEvent> pendingInput_, frameInput_;

@@ -7,6 +7,8 @@
 
 namespace dul {
 
+struct Texture;
+
 // What a frame draws, in canvas units, in draw order. The engine fills it from the hierarchy;
 // a renderer (SDL on the desktop, offscreen in tests) turns it into pixels.
 struct DrawVertex {
@@ -27,7 +29,8 @@ struct DrawText {
 
 struct DrawCmd {
     enum class Kind { Quad, Text, PushClip, PopClip } kind = Kind::Quad;
-    const Sprite* sprite = nullptr;  // null: plain colour
+    const Sprite* sprite = nullptr;  // null: plain colour (unless `texture` is set)
+    const Texture* texture = nullptr;  // a run-time picture; wins over `sprite`
     DrawVertex v[4];                 // quad corners: bottom left, bottom right, top right, top left
     int text = -1;                   // index into DrawList::texts
     Rect clip;                       // canvas units, for PushClip
@@ -48,6 +51,11 @@ public:
         Vec2 t[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
         for (int i = 0; i < 4; ++i) d.v[i] = {world.Apply(p[i]), t[i], c};
         cmds.push_back(d);
+    }
+    // A quad showing a run-time texture (or a uv sub-rect of it).
+    void AddTexture(const Texture* t, const Rect& local, const Affine& world, Color c, Rect uv = {0, 0, 1, 1}) {
+        AddSprite(nullptr, local, world, c, uv);
+        cmds.back().texture = t;
     }
     void AddText(DrawText t) {
         DrawCmd d;

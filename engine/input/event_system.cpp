@@ -1,0 +1,179 @@
+#include "engine/input/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/graphic.h"
+
+namespace dul {
+namespace {
+std::unordered_map<Engine*, std::unique_ptr<EventSystem>>& Systems() {
+    static std::unordered_map<Engine*, std::unique_ptr<EventSystem>> m;
+    return m;
+}
+}  // namespace
+
+EventSystem& EventSystem::Install(Engine& e) {
+    auto& slot = Systems()[&e];
+    if (!slot) {
+        slot = std::make_unique<EventSystem>(e);
+        EventSystem* es = slot.get();
+        e.AddSystem(Phase::Input, [es] { es->Process(); });
+        e.AddShutdownHook([&e] { Systems().erase(&e); });
+    }
+    return *slot;
+}
+
+EventSystem* EventSystem::Of(Engine& e) {
+    auto it = Systems().find(&e);
+    return it == Systems().end() ? nullptr : it->second.get();
+}
+
+float EventSystem::DragThreshold() const {
+    float dpi = engine_.platform().Dpi();
+    return baseDragThreshold * std::max(1.f, dpi / 160.f);
+}
+
+int EventSystem::AddInterceptor(Interceptor f) {
+    interceptors_.emplace_back(nextInterceptor_, std::move(f));
+    return nextInterceptor_++;
+}
+void EventSystem::RemoveInterceptor(int id) {
+    std::erase_if(interceptors_, [id](auto& p) { return p.first == id; });
+}
+
+GameObject* EventSystem::Raycast(Vec2 screenPx) const {
+    if (raycaster) return raycaster(screenPx);
+    // Without a renderer's raycaster: the last drawn active graphic that takes input.
+    Vec2 w = engine_.ScreenToWorld(screenPx);
+    GameObject* top = nullptr;
+    engine_.ForEachObject([&](GameObject* g) {
+        if (!g->activeInHierarchy()) return;
+        for (auto& c : g->components()) {
+            auto* gr = dynamic_cast<Graphic*>(c.get());
+            if (gr && gr->enabled() && gr->raycastTarget && gr->Raycast(g->InverseTransformPoint(w))) top = g;
+        }
+    });
+    return top;
+}
+
+GameObject* FindPointerHandler(GameObject* hit, unsigned kind) {
+    for (GameObject* g = hit; g; g = g->parent())
+        for (auto& c : g->components())
+            if ((c->PointerEvents() & kind) && c->isActiveAndEnabled()) return g;
+    return nullptr;
+}
+
+void EventSystem::Send(GameObject* target, unsigned kind, PointerEventData& data) {
+    if (!target || target->IsDestroyed()) return;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : target->components())
+        if (c->PointerEvents() & kind) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Component::kPointerDown: c->OnPointerDown(data); break;
+            case Component::kPointerUp: c->OnPointerUp(data); break;
+            case Component::kPointerClick: c->OnPointerClick(data); break;
+            case Component::kBeginDrag: c->OnBeginDrag(data); break;
+            case Component::kDrag: c->OnDrag(data); break;
+            case Component::kEndDrag: c->OnEndDrag(data); break;
+            case Component::kPointerEnter: c->OnPointerEnter(data); break;
+            case Component::kPointerExit: c->OnPointerExit(data); break;
+        }
+    }
+}
+
+void EventSystem::Process() {
+    if (!enabled) return;
+    for (const InputEvent& ev : engine_.FrameInput()) Handle(ev);
+}
+
+void EventSystem::UpdateHover(GameObject* hit, PointerEventData& data) {
+    std::vector<Ref<GameObject>> now;
+    for (GameObject* g = hit; g; g = g->parent()) now.emplace_back(g);
+    for (auto& old : hovered_)
+        if (std::find(now.begin(), now.end(), old) == now.end())
+            if (GameObject* g = old.get()) Send(g, Component::kPointerExit, data);
+    for (auto& n : now)
+        if (std::find(hovered_.begin(), hovered_.end(), n) == hovered_.end())
+            if (GameObject* g = n.get()) Send(g, Component::kPointerEnter, data);
+    hovered_ = std::move(now);
+}
+
+void EventSystem::Handle(const InputEvent& ev) {
+    if (ev.type == InputEvent::Type::KeyDown) return;
+    // An overlay that took the press keeps the whole gesture.
+    if (ev.type == InputEvent::Type::Down) {
+        intercepting_ = false;
+        for (auto& [id, f] : interceptors_)
+            if (f(ev)) {
+                intercepting_ = true;
+                return;
+            }
+    } else if (intercepting_) {
+        for (auto& [id, f] : interceptors_) f(ev);
+        if (ev.type == InputEvent::Type::Up) intercepting_ = false;
+        return;
+    }
+
+    PointerEventData& d = data_;
+    d.delta = ev.position - d.position;
+    d.position = ev.position;
+    d.used = false;
+    switch (ev.type) {
+        case InputEvent::Type::Down: {
+            GameObject* hit = Raycast(ev.position);
+            UpdateHover(hit, d);
+            pressed_ = true;
+            dragging_ = false;
+            d.pressPosition = ev.position;
+            d.dragging = false;
+            click_ = FindPointerHandler(hit, Component::kPointerClick);
+            GameObject* press = FindPointerHandler(hit, Component::kPointerDown);
+            press_ = press ? press : click_.get();
+            drag_ = FindPointerHandler(hit, Component::kDrag | Component::kBeginDrag);
+            d.pointerPress = press_.get();
+            Send(press, Component::kPointerDown, d);
+            break;
+        }
+        case InputEvent::Type::Move: {
+            if (!pressed_) {
+                UpdateHover(Raycast(ev.position), d);
+                break;
+            }
+            UpdateHover(Raycast(ev.position), d);
+            Vec2 moved = ev.position - d.pressPosition;
+            if (!dragging_ && drag_ && std::hypot(moved.x, moved.y) >= DragThreshold()) {
+                dragging_ = true;
+                d.dragging = true;
+                Send(drag_.get(), Component::kBeginDrag, d);
+            }
+            if (dragging_) Send(drag_.get(), Component::kDrag, d);
+            break;
+        }
+        case InputEvent::Type::Up: {
+            if (!pressed_) break;
+            pressed_ = false;
+            Send(press_.get(), Component::kPointerUp, d);
+            GameObject* hit = Raycast(ev.position);
+            if (!dragging_ && click_ && FindPointerHandler(hit, Component::kPointerClick) == click_.get())
+                Send(click_.get(), Component::kPointerClick, d);
+            if (dragging_) Send(drag_.get(), Component::kEndDrag, d);
+            dragging_ = false;
+            d.dragging = false;
+            // A finger that lifts leaves whatever it was over.
+            UpdateHover(nullptr, d);
+            press_.reset();
+            click_.reset();
+            drag_.reset();
+            d.pointerPress = nullptr;
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace dul

@@ -1,0 +1,104 @@
+#include "engine/render/draw_order.h"
+
+#include <algorithm>
+
+#include "engine/core/registry.h"
+#include "engine/render/canvas_group.h"
+#include "engine/render/rect_mask_2d.h"
+
+namespace dul {
+
+DUL_REGISTER(CanvasGroup) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+DUL_REGISTER(RectMask2D) {}
+
+bool CanvasGroup::IsInteractable(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parent()) {
+        bool stop = false;
+        for (auto& c : g->components()) {
+            auto* cg = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!cg || !cg->enabled()) continue;
+            if (!cg->interactable) return false;
+            stop |= cg->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return true;
+}
+
+float CanvasGroup::GroupAlpha(const GameObject* go) {
+    float a = 1;
+    for (const GameObject* g = go; g; g = g->parent()) {
+        bool stop = false;
+        for (auto& c : g->components()) {
+            auto* cg = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!cg || !cg->enabled()) continue;
+            a *= cg->alpha;
+            stop |= cg->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return a;
+}
+
+Rect RectMask2D::CanvasRect(const GameObject* go, const Affine& world) {
+    Rect r = go->localRect();
+    Vec2 p[4] = {world.Apply({r.x, r.y}), world.Apply({r.x + r.w, r.y}), world.Apply({r.x + r.w, r.y + r.h}),
+                 world.Apply({r.x, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect IntersectRects(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+namespace {
+void Walk(GameObject* g, const Affine& parentWorld, float alpha, bool blocks, DrawVisitor& v) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    Affine world = parentWorld * g->LocalMatrix();
+    const auto& comps = g->components();
+    bool mask = false;
+    for (auto& c : comps) {
+        if (!c->enabled()) continue;
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
+            if (cg->ignoreParentGroups) {
+                alpha = cg->alpha;
+                blocks = cg->blocksRaycasts;
+            } else {
+                alpha *= cg->alpha;
+                blocks = blocks && cg->blocksRaycasts;
+            }
+        } else if (dynamic_cast<RectMask2D*>(c.get())) {
+            mask = true;
+        }
+    }
+    // Index loops: a graphic's Draw must not change the hierarchy, but stay safe if it adds to it.
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (auto* gr = dynamic_cast<Graphic*>(comps[i].get()); gr && gr->enabled()) v.OnGraphic(*gr, world, alpha, blocks);
+    if (mask) v.OnPushClip(RectMask2D::CanvasRect(g, world));
+    const auto& kids = g->children();
+    for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i], world, alpha, blocks, v);
+    if (mask) v.OnPopClip();
+}
+}  // namespace
+
+void WalkDrawOrder(const Engine& e, DrawVisitor& v) {
+    const auto& roots = e.Roots();
+    for (size_t i = 0; i < roots.size(); ++i) Walk(roots[i], Affine{}, 1.f, true, v);
+}
+
+}  // namespace dul

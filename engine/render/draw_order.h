@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/engine.h"
+#include "engine/core/graphic.h"
+
+namespace dul {
+
+// Visits what a frame draws, in draw order: roots, then children depth-first, sibling order;
+// inactive objects (and their subtrees) and disabled graphics are skipped. Clips come from
+// RectMask2D, alpha and raycast blocking from CanvasGroup. Drawing and raycasts share this walk,
+// so the pointer hits what the player sees on top.
+class DrawVisitor {
+public:
+    virtual ~DrawVisitor() = default;
+    // `alpha`: the product of the canvas groups above; `blocksRaycasts`: no group above lets the
+    // pointer through.
+    virtual void OnGraphic(Graphic& g, const Affine& world, float alpha, bool blocksRaycasts) = 0;
+    virtual void OnPushClip(const Rect& canvasRect) {}
+    virtual void OnPopClip() {}
+};
+
+void WalkDrawOrder(const Engine& e, DrawVisitor& v);
+
+// Clips a rect to another; an empty result has zero width or height.
+Rect IntersectRects(const Rect& a, const Rect& b);
+
+}  // namespace dul

@@ -1,0 +1,120 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/draw_order.h"
+
+namespace dul {
+namespace {
+std::unordered_map<const Engine*, std::unique_ptr<RenderSystem>>& Systems() {
+    static std::unordered_map<const Engine*, std::unique_ptr<RenderSystem>> m;
+    return m;
+}
+
+struct ListBuilder : DrawVisitor {
+    DrawList& out;
+    explicit ListBuilder(DrawList& o) : out(o) {}
+    void OnGraphic(Graphic& g, const Affine& world, float alpha, bool) override { g.Draw(out, world, alpha); }
+    void OnPushClip(const Rect& r) override { out.PushClip(r); }
+    void OnPopClip() override { out.PopClip(); }
+};
+}  // namespace
+
+RenderSystem& RenderSystem::Install(Engine& e) {
+    auto& slot = Systems()[&e];
+    if (!slot) {
+        slot = std::make_unique<RenderSystem>(e);
+        RenderSystem* rs = slot.get();
+        e.AddSystem(Phase::Draw, [rs] { rs->DrawFrame(); });
+        e.AddShutdownHook([&e] { Systems().erase(&e); });
+    }
+    return *slot;
+}
+
+RenderSystem* RenderSystem::Of(const Engine& e) {
+    auto it = Systems().find(&e);
+    return it == Systems().end() ? nullptr : it->second.get();
+}
+
+int RenderSystem::AddOverlay(std::function<void(DrawList&)> f) {
+    overlays_.emplace_back(nextOverlay_, std::move(f));
+    return nextOverlay_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](auto& p) { return p.first == id; });
+}
+
+RenderView RenderSystem::View() const {
+    return {engine_.platform().ScreenSize(), engine_.CanvasScale()};
+}
+
+void RenderSystem::BuildDrawList(DrawList& out) const {
+    ListBuilder b(out);
+    WalkDrawOrder(engine_, b);
+    auto overlays = overlays_;  // an overlay may remove itself
+    for (auto& [id, f] : overlays) f(out);
+}
+
+void RenderSystem::DrawFrame() {
+    list_.Clear();
+    BuildDrawList(list_);
+    if (renderer_) renderer_->Render(list_, View());
+    ++frames_;
+}
+
+bool RenderSystem::ReadPixels(int x, int y, int w, int h, Texture& into, int dx, int dy) {
+    // Only the part that fits in the destination is copied.
+    w = std::min(w, into.width - dx);
+    h = std::min(h, into.height - dy);
+    if (w <= 0 || h <= 0 || dx < 0 || dy < 0) return false;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3, 0);
+    bool ok = false;
+    if (!renderer_) {
+        LogOnce(LogLevel::Warning, "render:capture-none", "screen capture without a renderer: the picture is black");
+    } else if (frames_ == 0) {
+        LogOnce(LogLevel::Warning, "render:capture-early", "screen capture before the first frame: the picture is black");
+    } else {
+        ok = renderer_->ReadPixels(x, y, w, h, rgb.data());
+        if (!ok)
+            LogOnce(LogLevel::Warning, "render:capture-failed",
+                    Format("screen capture of %dx%d at (%d, %d) failed: the picture is black", w, h, x, y));
+    }
+    int bpp = into.BytesPerPixel();
+    int top = into.height - dy - h;  // destination rows run from the top
+    for (int row = 0; row < h; ++row) {
+        uint8_t* dst = into.pixels.data() + size_t(top + row) * into.Pitch() + size_t(dx) * bpp;
+        const uint8_t* src = rgb.data() + size_t(row) * w * 3;
+        if (bpp == 3) {
+            std::memcpy(dst, src, size_t(w) * 3);
+        } else {
+            for (int i = 0; i < w; ++i) {
+                dst[i * 4 + 0] = src[i * 3 + 0];
+                dst[i * 4 + 1] = src[i * 3 + 1];
+                dst[i * 4 + 2] = src[i * 3 + 2];
+                dst[i * 4 + 3] = 255;
+            }
+        }
+    }
+    into.Apply();
+    return ok;
+}
+
+TexturePtr RenderSystem::Capture(int w, int h) {
+    auto t = Texture::Create(w, h);
+    ReadPixels(0, 0, w, h, *t);
+    return t;
+}
+
+TexturePtr CaptureScreen(int w, int h) {
+    Engine& e = Engine::Current();
+    if (auto* rs = RenderSystem::Of(e)) return rs->Capture(w, h);
+    LogOnce(LogLevel::Warning, "render:capture-none", "screen capture without a renderer: the picture is black");
+    return Texture::Create(w, h);
+}
+
+}  // namespace dul

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/drawlist.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace dul {
+
+// Draws the hierarchy each frame (Phase::Draw): every enabled graphic adds itself to the frame's
+// DrawList with its world matrix, overlays (ads, toasts) follow, and the renderer, if one is set,
+// turns the list into pixels at once, so end-of-frame routines can read the drawn frame back.
+class RenderSystem {
+public:
+    // Hooks into the engine's draw phase; one per engine, gone with the engine.
+    static RenderSystem& Install(Engine& e);
+    static RenderSystem* Of(const Engine& e);
+    explicit RenderSystem(Engine& e) : engine_(e) {}
+
+    // Null: frames are built but not drawn (captures come out black). Not owned.
+    void SetRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+
+    // Drawn after the scene, in the order added, in canvas units. May add or remove overlays.
+    int AddOverlay(std::function<void(DrawList&)> f);
+    void RemoveOverlay(int id);
+
+    // What the draw phase runs: build the frame, then render it.
+    void DrawFrame();
+    // The scene (hierarchy order) and the overlays, appended to `out`.
+    void BuildDrawList(DrawList& out) const;
+    const DrawList& frame() const { return list_; }  // the last built frame
+    long long framesDrawn() const { return frames_; }
+    RenderView View() const;
+
+    // Copies the w × h screen pixels at (x, y) (from the bottom left) of the last drawn frame into
+    // `into` at (dx, dy) (from its bottom left). Pixels the renderer cannot give stay black, with
+    // one log line; false then.
+    bool ReadPixels(int x, int y, int w, int h, Texture& into, int dx = 0, int dy = 0);
+    // A new RGB texture of the frame's w × h pixels from the bottom left.
+    TexturePtr Capture(int w, int h);
+
+private:
+    Engine& engine_;
+    Renderer* renderer_ = nullptr;
+    std::vector<std::pair<int, std::function<void(DrawList&)>>> overlays_;
+    int nextOverlay_ = 1;
+    DrawList list_;
+    long long frames_ = 0;
+};
+
+// Screen capture on the current engine, for end-of-frame routines: the drawn frame's w × h
+// pixels from the bottom left as a new RGB texture (black without a renderer).
+TexturePtr CaptureScreen(int w, int h);
+
+}  // namespace dul

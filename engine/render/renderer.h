@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/drawlist.h"
+#include "engine/render/texture.h"
+
+namespace dul {
+
+// How canvas units land on pixels: the canvas origin sits at the frame's centre, `scale` pixels
+// per canvas unit, y up (Engine::CanvasScale / WorldToScreen).
+struct RenderView {
+    Vec2 screen{640, 960};  // frame size in pixels
+    float scale = 1;
+};
+
+// Turns a frame's DrawList into pixels. The SDL backend draws into a window or offscreen; both
+// keep the last drawn frame readable until the next Render.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Clears the frame to black and draws the list in order.
+    virtual void Render(const DrawList& list, const RenderView& view) = 0;
+    // Pixel size of the last drawn frame.
+    virtual Vec2 FrameSize() const = 0;
+    // Copies the w × h pixels at (x, y) — counted from the frame's bottom left — of the last drawn
+    // frame as RGB, rows from the top, into `rgb` (w × h × 3 bytes). False if the rect is not inside
+    // the frame or the frame cannot be read.
+    virtual bool ReadPixels(int x, int y, int w, int h, uint8_t* rgb) = 0;
+    // A run-time texture from RGB pixels (rows from the top), ready to draw.
+    virtual TexturePtr CreateTexture(int w, int h, const uint8_t* rgb) {
+        auto t = Texture::Create(w, h);
+        if (rgb) t->pixels.assign(rgb, rgb + t->pixels.size());
+        return t;
+    }
+    // Shows the last drawn frame (windows only).
+    virtual void Present() {}
+};
+
+}  // namespace dul
