@@ -1,0 +1,1171 @@
+// Synthesises every sound clip of the game from tones and noise and writes them as 16-bit mono WAVs.
+// Usage: soundgen OUTDIR        (the committed clips come from `soundgen assets/sounds`)
+//
+// Everything is seeded from the clip's name, so a run always gives the same bytes and changing one
+// clip leaves the others alone. The audience is small children: soft attacks, no harsh highs, peaks
+// a few dB under full scale, and loops that come round without a seam.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr int kRate = 44100;
+constexpr int kMusicRate = 22050;  // the music is long and soft; half rate keeps the repo small
+
+// splitmix64: the same numbers on every platform, which the std distributions do not promise.
+class Rng {
+  public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Uni() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    double Range(double lo, double hi) { return lo + (hi - lo) * Uni(); }
+    double LogRange(double lo, double hi) { return lo * std::pow(hi / lo, Uni()); }
+    double Bi() { return 2.0 * Uni() - 1.0; }
+
+  private:
+    uint64_t state_;
+};
+
+uint64_t SeedOf(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+// ---- envelopes -------------------------------------------------------------------------------
+
+double Smooth(double x) {
+    x = std::clamp(x, 0.0, 1.0);
+    return x * x * (3.0 - 2.0 * x);
+}
+
+// Raised-cosine attack, then an exponential decay with time constant tau.
+double Ad(double t, double attack, double tau) {
+    if (t < 0.0) return 0.0;
+    if (t < attack) return 0.5 - 0.5 * std::cos(kPi * t / attack);
+    return std::exp(-(t - attack) / tau);
+}
+
+// 1 inside [0, len], with smooth ramps of `in` and `out` seconds at the edges.
+double Gate(double t, double len, double in, double out) {
+    if (t <= 0.0 || t >= len) return 0.0;
+    return Smooth(t / in) * Smooth((len - t) / out);
+}
+
+// 0 -> 1 -> 0 over [0, len].
+double Hump(double t, double len) {
+    if (t <= 0.0 || t >= len) return 0.0;
+    double s = std::sin(kPi * t / len);
+    return s * s;
+}
+
+double MidiHz(double m) {
+    return 440.0 * std::pow(2.0, (m - 69.0) / 12.0);
+}
+
+// Slow random curve between lo and hi through points `step` seconds apart. A periodic curve fits a
+// whole number of points into the loop and wraps them, so it ends where it began.
+class Wobble {
+  public:
+    Wobble(Rng& rng, double len, double step, double lo, double hi, bool periodic = false)
+        : step_(step), periodic_(periodic) {
+        size_t n = static_cast<size_t>(std::ceil(len / step));
+        if (periodic) {
+            n = std::max<size_t>(n, 1);
+            step_ = len / static_cast<double>(n);
+        } else {
+            n += 2;
+        }
+        for (size_t i = 0; i < n; ++i) points_.push_back(rng.Range(lo, hi));
+    }
+    double At(double t) const {
+        double x = t / step_;
+        double fl = std::floor(x);
+        long i = static_cast<long>(fl);
+        double w = 0.5 - 0.5 * std::cos(kPi * (x - fl));
+        return Point(i) * (1.0 - w) + Point(i + 1) * w;
+    }
+
+  private:
+    double Point(long k) const {
+        long n = static_cast<long>(points_.size());
+        if (periodic_) return points_[static_cast<size_t>(((k % n) + n) % n)];
+        return points_[static_cast<size_t>(std::clamp(k, 0L, n - 1))];
+    }
+    double step_;
+    bool periodic_;
+    std::vector<double> points_;
+};
+
+// ---- the sample buffer -----------------------------------------------------------------------
+
+struct Track {
+    int rate = kRate;
+    bool loop = false;
+    std::vector<double> s;
+
+    explicit Track(double seconds, bool isLoop = false, int sampleRate = kRate)
+        : rate(sampleRate), loop(isLoop), s(static_cast<size_t>(std::lround(seconds * sampleRate)), 0.0) {}
+
+    double Seconds() const { return static_cast<double>(s.size()) / rate; }
+
+    // Adds fn(t), t in [0, len) seconds from t0. A loop wraps what runs past its end back to the
+    // start, so note tails at the end ring on over the beginning.
+    template <class F>
+    void Render(double t0, double len, F&& fn) {
+        long start = std::lround(t0 * rate);
+        long n = std::lround(len * rate);
+        long size = static_cast<long>(s.size());
+        for (long i = 0; i < n; ++i) {
+            long k = start + i;
+            double v = fn(static_cast<double>(i) / rate);
+            if (loop) {
+                s[static_cast<size_t>(((k % size) + size) % size)] += v;
+            } else if (k >= size) {
+                break;
+            } else if (k >= 0) {
+                s[static_cast<size_t>(k)] += v;
+            }
+        }
+    }
+};
+
+// Runs a stateful per-sample step over the track. A loop is run twice and only the second lap kept:
+// the filter then enters the start with the state the end left it in, as it will when played.
+template <class Step>
+void Process(Track& tr, Step&& step) {
+    if (tr.loop) {
+        for (size_t i = 0; i < tr.s.size(); ++i) step(tr.s[i], i);
+    }
+    for (size_t i = 0; i < tr.s.size(); ++i) tr.s[i] = step(tr.s[i], i);
+}
+
+Track NoiseLike(const Track& like, Rng& rng) {
+    Track t = like;
+    for (double& v : t.s) v = rng.Bi();
+    return t;
+}
+
+template <class F>
+void Shape(Track& tr, F&& amp) {
+    for (size_t i = 0; i < tr.s.size(); ++i) tr.s[i] *= amp(static_cast<double>(i) / tr.rate);
+}
+
+void MixInto(Track& dst, const Track& src, double gain) {
+    for (size_t i = 0; i < dst.s.size() && i < src.s.size(); ++i) dst.s[i] += gain * src.s[i];
+}
+
+// ---- filters ---------------------------------------------------------------------------------
+
+enum class Kind { Low, High, Band };
+
+// Second-order section, transposed direct form II (holds up well while its cutoff moves).
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
+
+    void Set(Kind kind, double freq, double q, int rate) {
+        freq = std::clamp(freq, 10.0, rate * 0.45);
+        double w = kTwoPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+        double a0 = 1.0 + alpha;
+        switch (kind) {
+            case Kind::Low:
+                b0 = b2 = (1.0 - c) / 2.0, b1 = 1.0 - c;
+                break;
+            case Kind::High:
+                b0 = b2 = (1.0 + c) / 2.0, b1 = -(1.0 + c);
+                break;
+            case Kind::Band:
+                b0 = alpha, b1 = 0.0, b2 = -alpha;
+                break;  // 0 dB at the centre
+        }
+        b0 /= a0, b1 /= a0, b2 /= a0;
+        a1 = -2.0 * c / a0;
+        a2 = (1.0 - alpha) / a0;
+    }
+    double Run(double x) {
+        double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+void Filter(Track& tr, Kind kind, double freq, double q = 0.707) {
+    Biquad bq;
+    bq.Set(kind, freq, q, tr.rate);
+    Process(tr, [&](double x, size_t) { return bq.Run(x); });
+}
+
+// Filter whose cutoff follows freq(t).
+template <class F>
+void Sweep(Track& tr, Kind kind, F&& freq, double q = 0.707) {
+    Biquad bq;
+    Process(tr, [&](double x, size_t i) {
+        if (i % 16 == 0) bq.Set(kind, freq(static_cast<double>(i) / tr.rate), q, tr.rate);
+        return bq.Run(x);
+    });
+}
+
+// Small Schroeder room: four damped combs into two allpasses. Delays are mutually prime-ish so the
+// tail stays smooth instead of ringing at one pitch.
+void Reverb(Track& tr, double wet, double feedback = 0.78, double damp = 0.4) {
+    struct Line {
+        std::vector<double> buf;
+        size_t pos = 0;
+        double lp = 0.0;
+    };
+    auto make = [&](double ms) {
+        Line l;
+        l.buf.assign(static_cast<size_t>(ms * 0.001 * tr.rate), 0.0);
+        return l;
+    };
+    std::array<Line, 4> combs = {make(31.3), make(36.7), make(40.9), make(45.1)};
+    std::array<Line, 2> passes = {make(5.3), make(1.9)};
+    Process(tr, [&](double x, size_t) {
+        double sum = 0.0;
+        for (Line& c : combs) {
+            double y = c.buf[c.pos];
+            c.lp = y * (1.0 - damp) + c.lp * damp;
+            c.buf[c.pos] = x + c.lp * feedback;
+            c.pos = (c.pos + 1) % c.buf.size();
+            sum += y;
+        }
+        sum *= 0.25;
+        for (Line& a : passes) {
+            double y = a.buf[a.pos] - 0.6 * sum;
+            a.buf[a.pos] = sum + 0.6 * y;
+            a.pos = (a.pos + 1) % a.buf.size();
+            sum = y;
+        }
+        return x + wet * sum;
+    });
+}
+
+// ---- voices ----------------------------------------------------------------------------------
+
+// Sine with a moving pitch; h2 and h3 add a touch of second and third harmonic for body.
+template <class Freq, class Amp>
+void Tone(Track& tr, double t0, double len, Freq freq, Amp amp, double h2 = 0.0, double h3 = 0.0) {
+    double ph = 0.0;
+    const double dt = 1.0 / tr.rate, taper = std::min(0.02, 0.25 * len);
+    tr.Render(t0, len, [&](double t) {
+        double p = kTwoPi * ph;
+        double v = std::sin(p) + h2 * std::sin(2.0 * p) + h3 * std::sin(3.0 * p);
+        ph += freq(t) * dt;
+        ph -= std::floor(ph);
+        // whatever is left of the note when it is cut gets a short fade, never a step
+        return amp(t) * v * Smooth((len - t) / taper);
+    });
+}
+
+// FM bell: the modulation index dies away faster than the tone, so the strike is bright and the
+// ring is pure.
+// High notes get less modulation so their sidebands stay soft and below the top of the band.
+void Bell(Track& tr, double t0, double f, double amp, double decay, double ratio = 3.5, double index = 1.2) {
+    const double len = decay * 7.0, dt = 1.0 / tr.rate;
+    index *= std::min(1.0, 1500.0 / f);
+    double pc = 0.0, pm = 0.0;
+    tr.Render(t0, len, [&](double t) {
+        double e = Ad(t, 0.0015, decay) * Smooth((len - t) / (0.15 * len));
+        double idx = index * std::exp(-t / (0.3 * decay));
+        double v = amp * e * std::sin(kTwoPi * pc + idx * std::sin(kTwoPi * pm));
+        pc += f * dt;
+        pm += f * ratio * dt;
+        pc -= std::floor(pc);
+        pm -= std::floor(pm);
+        return v;
+    });
+}
+
+// A bubble or drip: a short sine whose pitch climbs as it rings.
+void Bubble(Track& tr, double t0, double f0, double amp, double tau, double rise) {
+    const double len = tau * 6.0;
+    Tone(
+        tr, t0, len, [=](double t) { return f0 * (1.0 + rise * t / len); },
+        [=](double t) { return amp * Ad(t, 0.001, tau) * Smooth((len - t) / (0.2 * len)); });
+}
+
+// Filtered noise shaped by amp(t).
+template <class Amp>
+void Burst(Track& tr, Rng& rng, double t0, double len, Kind kind, double freq, double q, Amp amp) {
+    Biquad bq;
+    bq.Set(kind, freq, q, tr.rate);
+    const double taper = std::min(0.02, 0.25 * len);
+    tr.Render(t0, len, [&](double t) { return amp(t) * bq.Run(rng.Bi()) * Smooth((len - t) / taper); });
+}
+
+// Falling grains: tiny decaying pings at random times (density up to maxRate per second, scaled by
+// share(t) in [0, 1]), random pitch between fLo and fHi.
+template <class Share>
+void Grains(Track& tr, Rng& rng, double t0, double t1, double maxRate, Share&& share, double fLo, double fHi,
+            double tauLo, double tauHi, double amp) {
+    double t = t0;
+    for (;;) {
+        t += -std::log(1.0 - rng.Uni()) / maxRate;
+        if (t >= t1) break;
+        double keep = share(t);
+        double u = rng.Uni(), f = rng.LogRange(fLo, fHi), tau = rng.Range(tauLo, tauHi), a = rng.Uni();
+        if (u >= keep) continue;
+        double g = amp * (0.2 + 0.8 * a * a);  // a floor, so a few loud grains do not set the level
+        Tone(
+            tr, t, tau * 6.0, [=](double) { return f; },
+            [=](double x) { return g * Ad(x, 0.0002, tau) * Smooth((tau * 6.0 - x) / tau); });
+    }
+}
+
+// ---- clips: shell ----------------------------------------------------------------------------
+
+Track Click(Rng& rng) {
+    Track tr(0.09);
+    Tone(
+        tr, 0.0, 0.09, [](double t) { return 330.0 + 620.0 * std::exp(-t / 0.007); },
+        [](double t) { return Ad(t, 0.0015, 0.018); }, 0.08);
+    Burst(tr, rng, 0.0, 0.02, Kind::Low, 2500, 0.7, [](double t) { return 0.12 * Ad(t, 0.0005, 0.003); });
+    return tr;
+}
+
+Track Toast(Rng&) {
+    Track tr(0.13);
+    Tone(
+        tr, 0.0, 0.13, [](double t) { return 240.0 + 260.0 * std::exp(-t / 0.01); },
+        [](double t) { return Ad(t, 0.003, 0.03); }, 0.1);
+    return tr;
+}
+
+Track Blink(Rng&) {
+    Track tr(0.18);
+    Bell(tr, 0.0, MidiHz(100), 0.6, 0.035, 3.5, 0.5);   // E7
+    Bell(tr, 0.035, MidiHz(105), 0.4, 0.03, 3.5, 0.4);  // A7
+    return tr;
+}
+
+Track Bounce(Rng&) {
+    Track tr(0.62);
+    // landing thump under the spring
+    Tone(
+        tr, 0.0, 0.3, [](double t) { return 55.0 + 110.0 * std::exp(-t / 0.025); },
+        [](double t) { return 0.7 * Ad(t, 0.002, 0.07); });
+    // the boing: pitch drifts up while a wobble dies out, with a little twang from FM
+    const double len = 0.58, dt = 1.0 / tr.rate;
+    double pc = 0.0;
+    tr.Render(0.005, len, [&](double t) {
+        double f = (210.0 + 90.0 * (1.0 - std::exp(-t / 0.2))) *
+                   (1.0 + 0.3 * std::exp(-t / 0.12) * std::sin(kTwoPi * 13.0 * t));
+        pc += f * dt;
+        double idx = 0.3 + 0.9 * std::exp(-t / 0.3);
+        double v = std::sin(kTwoPi * pc + idx * std::sin(kTwoPi * pc));
+        return 0.6 * Ad(t, 0.004, 0.16) * Smooth((len - t) / 0.1) * v;
+    });
+    return tr;
+}
+
+Track Whoosh(Rng& rng) {
+    Track tr(0.5);
+    const double len = 0.48;
+    auto env = [=](double t) {
+        double x = t / len;
+        if (x <= 0.0 || x >= 1.0) return 0.0;
+        return x < 0.4 ? Hump(x, 0.8) : std::pow(std::cos(kPi * (x - 0.4) / 1.2), 2.0);
+    };
+    Track air = NoiseLike(tr, rng);
+    Sweep(
+        air, Kind::Band, [&](double t) { return 400.0 + 1400.0 * std::pow(Hump(t, len * 1.1), 1.5); }, 1.3);
+    Shape(air, env);
+    Track body = NoiseLike(tr, rng);
+    Filter(body, Kind::Low, 600);
+    Shape(body, env);
+    MixInto(tr, air, 1.0);
+    MixInto(tr, body, 0.3);
+    return tr;
+}
+
+Track Camera(Rng& rng) {
+    Track tr(0.4);
+    // first blade: a bright tick with a short metal ring
+    Burst(tr, rng, 0.01, 0.04, Kind::Band, 2600, 2.5, [](double t) { return 0.7 * Ad(t, 0.0004, 0.004); });
+    Tone(
+        tr, 0.01, 0.08, [](double) { return 1800.0; }, [](double t) { return 0.3 * Ad(t, 0.0005, 0.012); });
+    Tone(
+        tr, 0.01, 0.1, [](double) { return 900.0; }, [](double t) { return 0.2 * Ad(t, 0.0005, 0.02); });
+    // the spring between the two blades
+    Burst(tr, rng, 0.02, 0.09, Kind::Band, 1200, 3.0, [](double t) { return 0.12 * Hump(t, 0.09); });
+    // second blade closes, lower and rounder
+    Burst(tr, rng, 0.12, 0.04, Kind::Band, 1800, 2.0, [](double t) { return 0.8 * Ad(t, 0.0004, 0.005); });
+    Tone(
+        tr, 0.12, 0.1, [](double) { return 1300.0; }, [](double t) { return 0.25 * Ad(t, 0.0005, 0.015); });
+    Tone(
+        tr, 0.12, 0.15, [](double t) { return 120.0 + 60.0 * std::exp(-t / 0.02); },
+        [](double t) { return 0.35 * Ad(t, 0.001, 0.025); });
+    Reverb(tr, 0.1);
+    return tr;
+}
+
+Track Chime(Rng& rng) {
+    Track tr(3.0);
+    const std::array<int, 5> notes = {84, 88, 91, 96, 100};  // C6 E6 G6 C7 E7
+    for (size_t i = 0; i < notes.size(); ++i) {
+        double t0 = 0.105 * static_cast<double>(i);
+        Bell(tr, t0, MidiHz(notes[i]), 0.45, 0.5, 3.5, 1.4);
+        Bell(tr, t0, MidiHz(notes[i]), 0.25, 0.9, 1.0, 0.3);  // pure body under the strike
+    }
+    // warm chord underneath the last note
+    Bell(tr, 0.42, MidiHz(72), 0.25, 0.7, 2.0, 0.5);
+    Bell(tr, 0.42, MidiHz(79), 0.18, 0.7, 2.0, 0.5);
+    // glitter as it rings out
+    const std::array<int, 6> high = {96, 98, 100, 103, 105, 108};
+    for (int i = 0; i < 10; ++i) {
+        double t0 = rng.Range(0.5, 1.6);
+        Bell(tr, t0, MidiHz(high[rng.Next() % high.size()]), rng.Range(0.06, 0.12), 0.12, 3.5, 0.6);
+    }
+    Reverb(tr, 0.3, 0.8);
+    return tr;
+}
+
+// Children clapping out of step, and a few voices going "yaaay" under them.
+Track Applause(Rng& rng) {
+    const double len = 2.6;
+    Track tr(len);
+    for (int c = 0; c < 14; ++c) {
+        double fc = rng.Range(1200, 2600), rate = rng.Range(3.6, 5.2), gain = rng.Range(0.5, 1.0);
+        double t = rng.Range(0.0, 0.18), stop = rng.Range(1.5, 2.4);
+        while (t < stop) {
+            double a = gain * rng.Range(0.6, 1.0) * Gate(t, len, 0.25, 0.9);
+            double tau = rng.Range(0.006, 0.011), f = fc * rng.Range(0.9, 1.1);
+            Burst(tr, rng, t, 0.07, Kind::Band, f, 1.2, [=](double x) { return a * Ad(x, 0.0008, tau); });
+            t += (1.0 / rate) * rng.Range(0.85, 1.15);
+        }
+    }
+    Track cheer(len);
+    for (int v = 0; v < 5; ++v) {
+        const double f0 = rng.Range(380, 560), t0 = rng.Range(0.1, 0.45), dur = rng.Range(0.7, 1.2);
+        const double vib = rng.Range(5.0, 6.5);
+        std::array<Biquad, 3> formant;
+        double ph = 0.0;
+        const double dt = 1.0 / cheer.rate;
+        long i = 0;
+        cheer.Render(t0, dur, [&](double t) {
+            // pitch leaps up then sinks, like a shout of joy
+            double contour = 1.0 + 0.15 * Smooth(t / 0.25) - 0.25 * Smooth((t - 0.3) / (dur - 0.3));
+            double f = f0 * contour * (1.0 + 0.02 * std::sin(kTwoPi * vib * t));
+            ph += f * dt;
+            ph -= std::floor(ph);
+            double src = 0.0;
+            for (int k = 1; k * f < 5000.0; ++k) src += std::sin(kTwoPi * ph * k) / k;
+            src = 0.6 * src + 0.5 * rng.Bi();  // breathy
+            if (i++ % 32 == 0) {
+                // "ee" opening into "a", settling a little towards "e" at the end
+                double open = Smooth(t / 0.12), close = Smooth((t - 0.5) / (dur - 0.5));
+                double f1 = 300.0 + 450.0 * open - 200.0 * close, f2 = 2300.0 - 600.0 * open + 300.0 * close;
+                formant[0].Set(Kind::Band, f1, 4.0, cheer.rate);
+                formant[1].Set(Kind::Band, f2, 6.0, cheer.rate);
+                formant[2].Set(Kind::Band, 3000.0, 6.0, cheer.rate);
+            }
+            double y = formant[0].Run(src) + 0.6 * formant[1].Run(src) + 0.25 * formant[2].Run(src);
+            return y * Gate(t, dur, 0.06, 0.3);
+        });
+    }
+    MixInto(tr, cheer, 0.35);
+    Reverb(tr, 0.15);
+    return tr;
+}
+
+Track Sparkle(Rng& rng) {
+    Track tr(1.25);
+    const std::array<int, 7> scale = {91, 93, 96, 98, 100, 103, 105};  // G6 to A7, pentatonic
+    for (int k = 0; k < 16; ++k) {
+        double x = static_cast<double>(k) / 16.0;
+        double t0 = 0.9 * std::pow(x, 0.8) + rng.Range(0.0, 0.03);
+        // mostly climbing, with a little scatter
+        int idx = std::clamp(static_cast<int>(x * 6.0 + rng.Range(-1.0, 1.5)), 0, 6);
+        Bell(tr, t0, MidiHz(scale[static_cast<size_t>(idx)]), rng.Range(0.35, 0.7), rng.Range(0.08, 0.16),
+             3.5, 0.6);
+    }
+    Track shimmer = NoiseLike(tr, rng);
+    Sweep(
+        shimmer, Kind::Band, [](double t) { return 3000.0 + 3000.0 * Smooth(t / 0.9); }, 2.0);
+    Shape(shimmer, [](double t) { return 0.06 * Hump(t, 0.95); });
+    MixInto(tr, shimmer, 1.0);
+    // soft rising swell as the button grows in
+    Tone(
+        tr, 0.0, 0.35, [](double t) { return 523.0 * std::pow(2.0, Smooth(t / 0.3)); },
+        [](double t) { return 0.2 * Hump(t, 0.35); });
+    Reverb(tr, 0.3, 0.8);
+    return tr;
+}
+
+// ---- clips: ingredients station --------------------------------------------------------------
+
+Track Pickup(Rng&) {
+    Track tr(0.2);
+    Tone(
+        tr, 0.0, 0.2, [](double t) { return 380.0 * std::pow(2.0, Smooth(t / 0.07)); },
+        [](double t) { return Ad(t, 0.003, 0.045); }, 0.15);
+    return tr;
+}
+
+Track Drop(Rng& rng) {
+    Track tr(0.32);
+    Tone(
+        tr, 0.0, 0.2, [](double t) { return 700.0 * std::pow(2.0, -Smooth(t / 0.1)); },
+        [](double t) { return 0.8 * Ad(t, 0.003, 0.05); }, 0.1);
+    // it lands back in its place
+    Tone(
+        tr, 0.12, 0.18, [](double t) { return 120.0 + 90.0 * std::exp(-t / 0.02); },
+        [](double t) { return 0.7 * Ad(t, 0.001, 0.025); });
+    Burst(tr, rng, 0.12, 0.03, Kind::Low, 1500, 0.7, [](double t) { return 0.15 * Ad(t, 0.0005, 0.004); });
+    return tr;
+}
+
+// Friction of something sliding on the counter: band noise with a rough, uneven grip.
+Track Friction(const Track& like, Rng& rng, double fFrom, double fTo, double over) {
+    Track n = NoiseLike(like, rng);
+    Sweep(
+        n, Kind::Band, [=](double t) { return fFrom * std::pow(fTo / fFrom, Smooth(t / over)); }, 0.9);
+    Filter(n, Kind::Low, 3000);
+    Wobble grip(rng, like.Seconds(), 0.03, 0.7, 1.0);
+    Shape(n, [&](double t) { return grip.At(t); });
+    return n;
+}
+
+Track SlideIn(Rng& rng) {
+    Track tr(0.55);
+    Track rub = Friction(tr, rng, 600, 1100, 0.4);
+    Shape(rub, [](double t) {
+        return t < 0.4 ? 0.5 * std::pow(Smooth(t / 0.38), 1.2) : 0.5 * std::exp(-(t - 0.4) / 0.025);
+    });
+    MixInto(tr, rub, 1.0);
+    Tone(
+        tr, 0.4, 0.14, [](double t) { return 120.0 + 60.0 * std::exp(-t / 0.02); },
+        [](double t) { return 0.6 * Ad(t, 0.001, 0.03); });
+    Burst(tr, rng, 0.4, 0.03, Kind::Low, 2000, 0.7, [](double t) { return 0.2 * Ad(t, 0.0005, 0.004); });
+    return tr;
+}
+
+Track SlideOut(Rng& rng) {
+    Track tr(0.5);
+    Tone(
+        tr, 0.01, 0.12, [](double t) { return 130.0 + 70.0 * std::exp(-t / 0.02); },
+        [](double t) { return 0.35 * Ad(t, 0.001, 0.025); });
+    Track rub = Friction(tr, rng, 1100, 500, 0.45);
+    Shape(rub, [](double t) { return 0.5 * Ad(t - 0.02, 0.04, 0.13); });
+    MixInto(tr, rub, 1.0);
+    return tr;
+}
+
+Track Flour(Rng& rng) {
+    const double len = 4.2;
+    Track tr(len);
+    // the powder stream: soft, dark hiss that breathes
+    Track bed = NoiseLike(tr, rng);
+    Wobble tone(rng, len, 0.25, 0.0, 1.0);
+    Sweep(
+        bed, Kind::Low, [&](double t) { return 1300.0 + 800.0 * tone.At(t); }, 0.6);
+    Filter(bed, Kind::Low, 2500);
+    Filter(bed, Kind::High, 180);
+    Wobble density(rng, len, 0.15, 0.65, 1.0);
+    Shape(bed, [&](double t) { return Gate(t, len, 0.3, 0.8) * density.At(t); });
+    MixInto(tr, bed, 1.0);
+    // soft puffs where clumps land
+    for (double t = 0.3; t < 3.5; t += rng.Range(0.35, 0.6)) {
+        double a = 0.35 * rng.Range(0.6, 1.0) * Gate(t, len, 0.3, 0.8);
+        Burst(tr, rng, t, 0.6, Kind::Low, 600, 0.7, [=](double x) { return a * Ad(x, 0.06, 0.12); });
+    }
+    Grains(
+        tr, rng, 0.2, 3.6, 120.0, [&](double t) { return Gate(t, len, 0.3, 0.8); }, 1500, 3500, 0.0008, 0.002,
+        0.08);
+    return tr;
+}
+
+Track Sugar(Rng& rng) {
+    const double len = 3.2;
+    Track tr(len);
+    Wobble flow(rng, len, 0.12, 0.7, 1.0);
+    auto share = [&](double t) { return Gate(t, len, 0.15, 0.5) * flow.At(t); };
+    Grains(tr, rng, 0.0, len, 1400.0, share, 1800, 5000, 0.0006, 0.0016, 0.5);
+    Track hiss = NoiseLike(tr, rng);
+    Filter(hiss, Kind::Band, 3000, 0.6);
+    Shape(hiss, [&](double t) { return 0.12 * share(t); });
+    Track heap = NoiseLike(tr, rng);  // sugar settling in the bowl
+    Filter(heap, Kind::Low, 400);
+    Shape(heap, [&](double t) { return 0.08 * share(t); });
+    MixInto(tr, hiss, 1.0);
+    MixInto(tr, heap, 1.0);
+    Filter(tr, Kind::Low, 6000);  // keep the grains sweet, not spiky
+    return tr;
+}
+
+// Salt comes from a shaker: four little shakes of sparse, light grains.
+Track Salt(Rng& rng) {
+    const double len = 2.1;
+    Track tr(len);
+    const std::array<double, 4> shakes = {0.08, 0.5, 0.92, 1.34};
+    auto share = [&](double t) {
+        double s = 0.0;
+        for (double t0 : shakes) s += Ad(t - t0, 0.02, 0.12);
+        return std::min(s, 1.0);
+    };
+    Grains(tr, rng, 0.0, len, 700.0, share, 3500, 8000, 0.0003, 0.0009, 0.5);
+    Track hiss = NoiseLike(tr, rng);
+    Filter(hiss, Kind::Band, 5000, 0.8);
+    Shape(hiss, [&](double t) { return 0.1 * share(t); });
+    MixInto(tr, hiss, 1.0);
+    Filter(tr, Kind::Low, 9000);
+    return tr;
+}
+
+Track BakingPowder(Rng& rng) {
+    const double len = 2.1;
+    Track tr(len);
+    auto puff = [&](double t0, double amp, double bright, double tau) {
+        Track p = NoiseLike(tr, rng);
+        Sweep(p, Kind::Low,
+              [=](double t) { return 400.0 + bright * std::exp(-std::max(t - t0, 0.0) / 0.12); });
+        Shape(p, [=](double t) { return amp * Ad(t - t0, 0.025, tau); });
+        MixInto(tr, p, 1.0);
+    };
+    puff(0.0, 1.0, 3200.0, 0.2);
+    puff(0.32, 0.45, 2500.0, 0.15);
+    Track body = NoiseLike(tr, rng);  // the "pff" of the tin
+    Filter(body, Kind::Low, 250);
+    Shape(body, [](double t) { return 0.6 * Ad(t, 0.01, 0.08); });
+    MixInto(tr, body, 1.0);
+    Track dust = NoiseLike(tr, rng);  // fine dust drifting down afterwards
+    Filter(dust, Kind::Band, 2800, 0.8);
+    Shape(dust, [=](double t) { return 0.05 * Ad(t - 0.1, 0.3, 0.5) * Smooth((len - t) / 0.3); });
+    MixInto(tr, dust, 1.0);
+    return tr;
+}
+
+Track Milk(Rng& rng) {
+    const double len = 3.2;
+    Track tr(len);
+    auto flow = [=](double t) { return Gate(t, len, 0.12, 0.45); };
+    Track stream = NoiseLike(tr, rng);
+    Wobble colour(rng, len, 0.1, 900, 1400);
+    Sweep(
+        stream, Kind::Band, [&](double t) { return colour.At(t); }, 1.2);
+    Filter(stream, Kind::Low, 3000);
+    Wobble swell(rng, len, 0.08, 0.7, 1.0);
+    Shape(stream, [&](double t) { return 0.25 * flow(t) * swell.At(t); });
+    MixInto(tr, stream, 1.0);
+    Track body = NoiseLike(tr, rng);
+    Filter(body, Kind::Low, 300);
+    Shape(body, [&](double t) { return 0.15 * flow(t); });
+    MixInto(tr, body, 1.0);
+    // bubbles in the bowl; bigger ones ring lower and longer
+    for (double t = 0.1;;) {
+        t += -std::log(1.0 - rng.Uni()) / 30.0;
+        if (t > 2.8) break;
+        double f = rng.LogRange(450, 1500);
+        Bubble(tr, t, f, rng.Range(0.2, 0.5) * flow(t), 0.025 * std::sqrt(600.0 / f), rng.Range(0.15, 0.35));
+    }
+    // the carton glugs as it starts
+    const std::array<double, 4> glugs = {0.05, 0.3, 0.58, 0.9};
+    for (size_t i = 0; i < glugs.size(); ++i) {
+        Bubble(tr, glugs[i], rng.Range(260, 330), 0.7 - 0.12 * static_cast<double>(i), 0.05, 0.4);
+    }
+    return tr;
+}
+
+Track EggCrack(Rng& rng) {
+    Track tr(0.9);
+    auto crack = [&](double t0, double amp, double fLo, double fHi) {
+        double f = rng.Range(fLo, fHi);
+        Burst(tr, rng, t0, 0.02, Kind::Band, f, 1.5, [=](double t) { return amp * Ad(t, 0.0003, 0.0018); });
+        double ring = rng.Range(fLo * 0.8, fHi * 0.8);
+        Tone(
+            tr, t0, 0.03, [=](double) { return ring; },
+            [=](double t) { return 0.5 * amp * Ad(t, 0.0005, 0.005); });
+    };
+    // the tap on the bowl's rim
+    const std::array<double, 7> taps = {1.0, 0.6, 0.8, 0.5, 0.4, 0.3, 0.25};
+    double t = 0.02;
+    for (double a : taps) {
+        crack(t, a, 2000, 3800);
+        t += rng.Range(0.004, 0.012);
+    }
+    // the shell pulling apart
+    t = 0.16;
+    for (int i = 0; i < 4; ++i) {
+        crack(t, 0.5 * rng.Range(0.5, 1.0), 1200, 2000);
+        t += rng.Range(0.01, 0.025);
+    }
+    // the egg plops into the bowl
+    Tone(
+        tr, 0.42, 0.3, [](double x) { return 160.0 + 260.0 * std::exp(-x / 0.025); },
+        [](double x) { return 0.8 * Ad(x, 0.002, 0.05); }, 0.1);
+    Bubble(tr, 0.44, 520, 0.3, 0.02, 0.4);
+    Burst(tr, rng, 0.42, 0.2, Kind::Low, 900, 0.7, [](double x) { return 0.25 * Ad(x, 0.003, 0.03); });
+    Reverb(tr, 0.12);
+    return tr;
+}
+
+Track Butter(Rng& rng) {
+    Track tr(0.6);
+    Tone(
+        tr, 0.02, 0.45, [](double t) { return 95.0 + 165.0 * std::exp(-t / 0.04); },
+        [](double t) { return 0.9 * Ad(t, 0.004, 0.07); }, 0.2);
+    Track squish = NoiseLike(tr, rng);
+    Sweep(
+        squish, Kind::Band,
+        [](double t) { return 1500.0 * std::pow(350.0 / 1500.0, Smooth((t - 0.03) / 0.3)); }, 2.0);
+    Shape(squish, [](double t) {
+        return 0.35 * Ad(t - 0.03, 0.02, 0.1) * (0.6 + 0.4 * std::sin(kTwoPi * 18.0 * t));
+    });
+    MixInto(tr, squish, 1.0);
+    Reverb(tr, 0.1);
+    return tr;
+}
+
+Track Essence(Rng&) {
+    Track tr(1.4);
+    const std::array<std::pair<double, double>, 4> drips = {
+        {{0.05, 900}, {0.38, 1050}, {0.62, 820}, {0.95, 1150}}};
+    for (auto [t0, f0] : drips) {
+        Tone(
+            tr, t0, 0.2, [f = f0](double t) { return f * (1.0 + 1.2 * (1.0 - std::exp(-t / 0.012))); },
+            [](double t) { return 0.7 * Ad(t, 0.001, 0.03); });
+    }
+    Reverb(tr, 0.25, 0.8);
+    return tr;
+}
+
+// ---- clips: later stations -------------------------------------------------------------------
+
+// Thick batter being stirred: two turns of the spatula per lap, with the odd squelch.
+Track Mixing(Rng& rng) {
+    const double len = 2.0, turn = 1.0;
+    Track tr(len, true);
+    auto push = [=](double t) { return 0.5 - 0.5 * std::cos(kTwoPi * t / turn + 0.3); };
+    Track swish = NoiseLike(tr, rng);
+    Sweep(
+        swish, Kind::Band, [=](double t) { return 650.0 + 300.0 * std::sin(kTwoPi * t / turn); }, 1.0);
+    Filter(swish, Kind::Low, 2500);
+    Shape(swish, [&](double t) { return 0.35 + 0.25 * push(t); });
+    MixInto(tr, swish, 1.0);
+    Track scrape = NoiseLike(tr, rng);
+    Filter(scrape, Kind::Low, 300);
+    Shape(scrape, [&](double t) { return 0.3 * (0.5 + 0.5 * push(t)); });
+    MixInto(tr, scrape, 1.0);
+    for (int i = 0; i < 7; ++i) {  // spread over the lap, so no stretch of it goes dry
+        double t0 = (i + rng.Range(0.1, 0.9)) * len / 7.0;
+        Bubble(tr, t0, rng.Range(180, 420), rng.Range(0.35, 0.6), rng.Range(0.03, 0.06), 0.5);
+    }
+    return tr;
+}
+
+Track PourBatter(Rng& rng) {
+    const double len = 3.2;
+    Track tr(len);
+    auto flow = [=](double t) { return Gate(t, len, 0.2, 0.5); };
+    Track body = NoiseLike(tr, rng);
+    Wobble thick(rng, len, 0.15, 350, 650);
+    Sweep(
+        body, Kind::Low, [&](double t) { return thick.At(t); }, 0.9);
+    Wobble gloop(rng, len, 0.12, 0.6, 1.0);
+    Shape(body, [&](double t) { return 0.5 * flow(t) * gloop.At(t); });
+    MixInto(tr, body, 1.0);
+    Track ribbon = NoiseLike(tr, rng);
+    Filter(ribbon, Kind::Band, 900, 1.5);
+    Shape(ribbon, [&](double t) { return 0.06 * flow(t); });
+    MixInto(tr, ribbon, 1.0);
+    for (double t = 0.15;;) {
+        t += -std::log(1.0 - rng.Uni()) / 5.0;
+        if (t > 2.7) break;
+        Bubble(tr, t, rng.Range(110, 260), rng.Range(0.4, 0.8) * flow(t), rng.Range(0.05, 0.09),
+               rng.Range(0.3, 0.6));
+    }
+    Filter(tr, Kind::High, 60);
+    return tr;
+}
+
+Track OvenDoor(Rng& rng) {
+    Track tr(0.75);
+    Track swing = NoiseLike(tr, rng);
+    Sweep(
+        swing, Kind::Band, [](double t) { return 400.0 + 400.0 * Smooth(t / 0.22); }, 1.0);
+    Shape(swing, [](double t) { return 0.25 * Hump(t, 0.22); });
+    MixInto(tr, swing, 1.0);
+    Tone(
+        tr, 0.2, 0.5, [](double t) { return 52.0 + 80.0 * std::exp(-t / 0.03); },
+        [](double t) { return 0.9 * Ad(t, 0.002, 0.09); });
+    Tone(
+        tr, 0.2, 0.25, [](double) { return 240.0; }, [](double t) { return 0.3 * Ad(t, 0.001, 0.035); });
+    Burst(tr, rng, 0.2, 0.08, Kind::Low, 1200, 0.7, [](double t) { return 0.35 * Ad(t, 0.0005, 0.01); });
+    // the latch
+    Burst(tr, rng, 0.215, 0.02, Kind::Band, 2800, 3.0, [](double t) { return 0.35 * Ad(t, 0.0003, 0.0025); });
+    Tone(
+        tr, 0.215, 0.1, [](double) { return 1700.0; }, [](double t) { return 0.15 * Ad(t, 0.0005, 0.015); });
+    Reverb(tr, 0.12);
+    return tr;
+}
+
+Track Knob(Rng& rng) {
+    Track tr(0.25);
+    const std::array<std::pair<double, double>, 3> detents = {{{0.01, 0.6}, {0.07, 0.7}, {0.13, 1.0}}};
+    for (auto [t0, a] : detents) {
+        double amp = a;
+        Burst(tr, rng, t0, 0.01, Kind::Band, 3200, 2.5,
+              [=](double t) { return amp * Ad(t, 0.0002, 0.0012); });
+        double f = 1250.0 * rng.Range(0.97, 1.03);
+        Tone(
+            tr, t0, 0.04, [=](double) { return f; },
+            [=](double t) { return 0.35 * amp * Ad(t, 0.0005, 0.006); });
+        Tone(
+            tr, t0, 0.05, [](double) { return 600.0; },
+            [=](double t) { return 0.15 * amp * Ad(t, 0.0005, 0.008); });
+    }
+    return tr;
+}
+
+// Kitchen-timer bell: inharmonic partials of a small bell, the high ones gone almost at once.
+Track Ding(Rng& rng) {
+    Track tr(2.2);
+    const double f = MidiHz(88);  // E6
+    const std::array<std::array<double, 3>, 5> partials = {{
+        {1.0, 1.0, 0.7},     // ratio, level, decay
+        {1.002, 0.5, 0.9},   // a hair sharp: slow shimmer
+        {2.76, 0.35, 0.25},  //
+        {5.4, 0.12, 0.08},   //
+        {0.5, 0.15, 0.5},    // hum note below
+    }};
+    for (const auto& p : partials) {
+        double pf = f * p[0], lv = p[1], dc = p[2];
+        Tone(
+            tr, 0.0, 2.2, [=](double) { return pf; }, [=](double t) { return lv * Ad(t, 0.001, dc); });
+    }
+    Burst(tr, rng, 0.0, 0.02, Kind::Band, 5000, 1.0, [](double t) { return 0.1 * Ad(t, 0.0003, 0.002); });
+    Reverb(tr, 0.2, 0.8);
+    return tr;
+}
+
+Track Pop(Rng& rng) {
+    Track tr(0.16);
+    Tone(
+        tr, 0.0, 0.16, [](double t) { return 320.0 + 700.0 * (1.0 - std::exp(-t / 0.012)); },
+        [](double t) { return Ad(t, 0.002, 0.035); }, 0.1);
+    Burst(tr, rng, 0.0, 0.02, Kind::Low, 3000, 0.7, [](double t) { return 0.15 * Ad(t, 0.0003, 0.003); });
+    return tr;
+}
+
+Track Delete(Rng& rng) {
+    Track tr(0.5);
+    Track air = NoiseLike(tr, rng);
+    Sweep(
+        air, Kind::Band, [](double t) { return 2400.0 * std::pow(2.0, -3.0 * std::min(t, 0.4) / 0.4); }, 1.2);
+    Shape(air, [](double t) { return 0.6 * Ad(t, 0.03, 0.12); });
+    MixInto(tr, air, 1.0);
+    Tone(
+        tr, 0.0, 0.45, [](double t) { return 880.0 * std::pow(2.0, -2.0 * std::min(t, 0.35) / 0.35); },
+        [](double t) { return 0.25 * Ad(t, 0.01, 0.1); });
+    return tr;
+}
+
+Track Success(Rng& rng) {
+    Track tr(1.6);
+    const std::array<int, 4> run = {79, 84, 88, 91};  // G5 C6 E6 G6
+    for (size_t i = 0; i < run.size(); ++i) {
+        double t0 = 0.1 * static_cast<double>(i), f = MidiHz(run[i]);
+        double hold = i + 1 == run.size() ? 0.5 : 0.18;
+        Bell(tr, t0, f, 0.35, hold, 2.0, 0.8);  // harmonic FM: a mallet, not a bell
+        Tone(
+            tr, t0, hold * 6.0, [=](double) { return f; },
+            [=](double t) { return 0.3 * Ad(t, 0.002, hold); });
+    }
+    for (int m : {84, 88, 91}) Bell(tr, 0.42, MidiHz(m), 0.2, 0.6, 2.0, 0.5);
+    Bell(tr, 0.45, MidiHz(96), 0.12, 0.3, 3.5, 0.8);
+    for (int i = 0; i < 5; ++i) Bell(tr, rng.Range(0.5, 1.0), MidiHz(100 + 3 * (i % 3)), 0.06, 0.1, 3.5, 0.5);
+    Reverb(tr, 0.2, 0.8);
+    return tr;
+}
+
+// Warm oven: a low hum that beats slowly against itself and the fan's rumble. Every frequency runs a
+// whole number of cycles per lap, so the loop closes exactly.
+Track Baking(Rng& rng) {
+    const double len = 4.0;
+    Track tr(len, true);
+    const std::array<std::pair<double, double>, 5> hum = {
+        {{100.0, 0.35}, {100.5, 0.2}, {150.0, 0.08}, {200.0, 0.12}, {300.25, 0.04}}};
+    for (size_t i = 0; i < tr.s.size(); ++i) {
+        double t = static_cast<double>(i) / tr.rate;
+        for (auto [f, a] : hum) tr.s[i] += a * std::sin(kTwoPi * f * t);
+    }
+    Track fan = NoiseLike(tr, rng);
+    Filter(fan, Kind::Band, 250, 0.7);
+    Shape(fan, [](double t) { return 0.25 * (0.85 + 0.15 * std::cos(kTwoPi * t / 2.0)); });
+    MixInto(tr, fan, 1.0);
+    Track air = NoiseLike(tr, rng);
+    Filter(air, Kind::Band, 1800, 0.5);
+    MixInto(tr, air, 0.03);
+    return tr;
+}
+
+// ---- music -----------------------------------------------------------------------------------
+
+struct Note {
+    int bar;
+    double beat, len;
+    int midi;
+};
+
+struct Chord {
+    int root, fifth;
+    std::vector<int> voicing;
+};
+
+// A gentle 16-bar tune in C at 120 bpm; the last bar (G7) leads back into the first.
+Track Music(Rng& rng) {
+    constexpr double kBeat = 0.5;
+    constexpr int kBars = 16;
+    Track tr(kBars * 4 * kBeat, true, kMusicRate);
+    const double dt = 1.0 / tr.rate;
+    auto at = [&](int bar, double beat) { return (bar * 4 + beat) * kBeat; };
+
+    const Chord C{48, 55, {60, 64, 67}}, Am{45, 52, {57, 60, 64}}, F{41, 48, {57, 60, 65}},
+        G{43, 50, {59, 62, 67}}, Em{40, 47, {59, 64, 67}}, G7{43, 50, {59, 62, 65, 67}};
+    const std::array<Chord, kBars> chords = {C, Am, F, G, C, Em, F, G, F, G, Em, Am, F, G, C, G7};
+
+    const std::vector<Note> tune = {
+        // bar, beat, length in beats, midi note
+        {0, 0, 1, 76},    {0, 1, 1, 79},      {0, 2, 1.5, 84},   {0, 3.5, 0.5, 79},  //
+        {1, 0, 1, 81},    {1, 1, 0.5, 79},    {1, 1.5, 0.5, 76}, {1, 2, 2, 72},      //
+        {2, 0, 1, 77},    {2, 1, 1, 81},      {2, 2, 1, 84},     {2, 3, 1, 81},      //
+        {3, 0, 1.5, 79},  {3, 1.5, 0.5, 77},  {3, 2, 1, 76},     {3, 3, 1, 74},      //
+        {4, 0, 0.5, 76},  {4, 0.5, 0.5, 79},  {4, 1, 1, 84},     {4, 2, 0.5, 83},   {4, 2.5, 0.5, 84},
+        {4, 3, 1, 79},                                                                               //
+        {5, 0, 1, 83},    {5, 1, 1, 79},      {5, 2, 2, 76},                                         //
+        {6, 0, 1, 81},    {6, 1, 0.5, 84},    {6, 1.5, 0.5, 81}, {6, 2, 1, 77},     {6, 3, 1, 81},   //
+        {7, 0, 2, 79},    {7, 2, 1, 83},      {7, 3, 1, 79},                                         //
+        {8, 0, 1.5, 81},  {8, 1.5, 0.5, 79},  {8, 2, 1, 77},     {8, 3, 1, 72},                      //
+        {9, 0, 1, 74},    {9, 1, 1, 79},      {9, 2, 1.5, 83},   {9, 3.5, 0.5, 81},                  //
+        {10, 0, 1, 79},   {10, 1, 1, 76},     {10, 2, 1, 71},    {10, 3, 1, 76},                     //
+        {11, 0, 1.5, 84}, {11, 1.5, 0.5, 83}, {11, 2, 2, 81},                                        //
+        {12, 0, 0.5, 77}, {12, 0.5, 0.5, 79}, {12, 1, 1, 81},    {12, 2, 1, 84},    {12, 3, 1, 81},  //
+        {13, 0, 1, 83},   {13, 1, 1, 86},     {13, 2, 1, 83},    {13, 3, 1, 79},                     //
+        {14, 0, 1, 84},   {14, 1, 1, 79},     {14, 2, 1, 76},    {14, 3, 1, 79},                     //
+        {15, 0, 1, 77},   {15, 1, 1, 74},     {15, 2, 1, 71},    {15, 3, 1, 74},                     //
+    };
+
+    // Melody: a soft mallet, round tone plus a quick wooden overtone at four times the pitch.
+    for (const Note& n : tune) {
+        const double f = MidiHz(n.midi), hold = n.len * kBeat;
+        double ph = 0.0;
+        tr.Render(at(n.bar, n.beat), hold + 1.0, [&](double t) {
+            double p = kTwoPi * ph;
+            ph += f * dt;
+            ph -= std::floor(ph);
+            double v = std::sin(p) * Ad(t, 0.003, 0.45) + 0.2 * std::sin(4.0 * p) * Ad(t, 0.001, 0.04) +
+                       0.1 * std::sin(2.0 * p) * Ad(t, 0.002, 0.15);
+            double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.15);
+            return 0.3 * v * release * Smooth((hold + 1.0 - t) / 0.1);
+        });
+        // a glockenspiel doubles the last four bars an octave up
+        if (n.bar >= 12) Bell(tr, at(n.bar, n.beat), 2.0 * f, 0.07, 0.3, 2.0, 0.5);
+    }
+
+    // Chords: electric-piano FM, on the one, the three and a soft push on the "and" of four.
+    const std::array<std::array<double, 3>, 3> comp = {{{0.0, 2.0, 1.0}, {2.0, 1.5, 0.8}, {3.5, 0.5, 0.5}}};
+    for (int bar = 0; bar < kBars; ++bar) {
+        for (const auto& [beat, len, vel] : comp) {
+            for (int m : chords[static_cast<size_t>(bar)].voicing) {
+                const double f = MidiHz(m), hold = len * kBeat, a = 0.11 * vel;
+                double ph = 0.0;
+                tr.Render(at(bar, beat), hold + 0.6, [&](double t) {
+                    double p = kTwoPi * ph;
+                    ph += f * dt;
+                    ph -= std::floor(ph);
+                    double idx = 0.25 + 0.9 * std::exp(-t / 0.25);
+                    double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.1);
+                    return a * std::sin(p + idx * std::sin(p)) * Ad(t, 0.004, 1.2) * release *
+                           Smooth((hold + 0.6 - t) / 0.1);
+                });
+            }
+        }
+    }
+
+    // Bass: root, a pickup, the fifth, and a step back to the root.
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& ch = chords[static_cast<size_t>(bar)];
+        const std::array<std::array<double, 4>, 4> line = {{{0.0, 1.5, 1.0, double(ch.root)},
+                                                            {1.5, 0.5, 0.6, double(ch.root)},
+                                                            {2.0, 1.5, 0.9, double(ch.fifth)},
+                                                            {3.5, 0.5, 0.6, double(ch.root)}}};
+        for (const auto& [beat, len, vel, midi] : line) {
+            const double f = MidiHz(midi), hold = len * kBeat, a = 0.28 * vel;
+            Tone(
+                tr, at(bar, beat), hold + 0.3, [=](double) { return f; },
+                [=](double t) {
+                    double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.05);
+                    return a * Ad(t, 0.006, 0.6) * release * Smooth((hold + 0.3 - t) / 0.05);
+                },
+                0.25, 0.08);
+        }
+    }
+
+    // Soft kick on one and three, shaker on the eighths (off-beats a little stronger).
+    for (int bar = 0; bar < kBars; ++bar) {
+        for (double beat : {0.0, 2.0}) {
+            Tone(
+                tr, at(bar, beat), 0.5, [](double t) { return 48.0 + 70.0 * std::exp(-t / 0.03); },
+                [](double t) { return 0.22 * Ad(t, 0.002, 0.12) * Smooth((0.5 - t) / 0.1); });
+        }
+        for (int e = 0; e < 8; ++e) {
+            double a = (e % 2 ? 0.045 : 0.028) * rng.Range(0.85, 1.0);
+            Burst(tr, rng, at(bar, e * 0.5), 0.15, Kind::Band, 6500, 1.0,
+                  [=](double t) { return a * Ad(t, 0.004, 0.025) * Smooth((0.15 - t) / 0.03); });
+        }
+    }
+    Reverb(tr, 0.25, 0.78);
+    return tr;
+}
+
+// ---- finishing and output --------------------------------------------------------------------
+
+// Rounds off the top, takes out DC (a loop must be centred too), fades one-shots
+// in and out so they cannot click, and scales to the target peak.
+void Finish(Track& tr, double peakDb) {
+    Filter(tr, Kind::Low, 11000);  // nothing a child needs lives above this; it only makes things sharp
+    const double r = std::exp(-kTwoPi * 20.0 / tr.rate);
+    double x1 = 0.0, y1 = 0.0;
+    Process(tr, [&](double x, size_t) {
+        double y = x - x1 + r * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    });
+    if (tr.loop) {
+        double mean = 0.0;
+        for (double v : tr.s) mean += v;
+        mean /= static_cast<double>(tr.s.size());
+        for (double& v : tr.s) v -= mean;
+    } else {
+        const double len = tr.Seconds(), out = std::min(0.03, 0.2 * len);
+        Shape(tr, [&](double t) { return Smooth(t / 0.0015) * Smooth((len - t - 1.0 / tr.rate) / out); });
+    }
+    double peak = 0.0;
+    for (double v : tr.s) peak = std::max(peak, std::abs(v));
+    if (peak > 0.0) {
+        double gain = std::pow(10.0, peakDb / 20.0) / peak;
+        for (double& v : tr.s) v *= gain;
+    }
+}
+
+bool WriteWav(const std::filesystem::path& path, const Track& tr) {
+    std::string bytes;
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const uint32_t data = static_cast<uint32_t>(tr.s.size() * 2);
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(static_cast<uint32_t>(tr.rate), 4);
+    put(static_cast<uint32_t>(tr.rate * 2), 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(data, 4);
+    for (double v : tr.s) {
+        long q = std::clamp(std::lround(v * 32767.0), -32767L, 32767L);
+        put(static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(q))), 2);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+struct Clip {
+    const char* name;
+    Track (*make)(Rng&);
+    double peakDb;
+};
+
+// Soft things are quieter than -3 dB on purpose: a toast or a blink must not startle.
+const Clip kClips[] = {
+    {"click", Click, -3.0},
+    {"bounce", Bounce, -3.0},
+    {"blink", Blink, -6.0},
+    {"music", Music, -3.0},
+    {"toast", Toast, -8.0},
+    {"whoosh", Whoosh, -4.0},
+    {"camera", Camera, -3.0},
+    {"chime", Chime, -3.0},
+    {"applause", Applause, -4.0},
+    {"sparkle", Sparkle, -3.0},
+    {"pickup", Pickup, -3.0},
+    {"drop", Drop, -3.0},
+    {"slide_in", SlideIn, -4.0},
+    {"slide_out", SlideOut, -4.0},
+    {"flour", Flour, -5.0},
+    {"sugar", Sugar, -5.0},
+    {"salt", Salt, -4.0},
+    {"baking_powder", BakingPowder, -4.0},
+    {"milk", Milk, -4.0},
+    {"egg_crack", EggCrack, -3.0},
+    {"butter", Butter, -3.0},
+    {"essence", Essence, -3.0},
+    {"mixing", Mixing, -5.0},
+    {"pour_batter", PourBatter, -4.0},
+    {"oven_door", OvenDoor, -3.0},
+    {"knob", Knob, -4.0},
+    {"ding", Ding, -3.0},
+    {"baking", Baking, -9.0},
+    {"pop", Pop, -3.0},
+    {"delete", Delete, -4.0},
+    {"success", Success, -3.0},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::string_view(argv[1]) == "--help") {
+        std::fprintf(stderr,
+                     "usage: soundgen OUTDIR\n  writes every game sound as a 16-bit mono WAV into OUTDIR\n");
+        return argc == 2 ? 0 : 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "soundgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    int failed = 0;
+    for (const Clip& clip : kClips) {
+        Rng rng(SeedOf(clip.name));
+        Track tr = clip.make(rng);
+        Finish(tr, clip.peakDb);
+        const auto path = dir / (std::string(clip.name) + ".wav");
+        if (!WriteWav(path, tr)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+            ++failed;
+            continue;
+        }
+        double sum = 0.0;
+        for (double v : tr.s) sum += v * v;
+        double rms = std::sqrt(sum / static_cast<double>(tr.s.size()));
+        std::printf("%-14s %6.2f s  %5d Hz  rms %6.1f dBFS%s\n", clip.name, tr.Seconds(), tr.rate,
+                    20.0 * std::log10(std::max(rms, 1e-9)), tr.loop ? "  loop" : "");
+    }
+    return failed == 0 ? 0 : 1;
+}
