@@ -10,7 +10,11 @@
 #include "engine/data/loader.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/raycast.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/audio_sdl.h"
+#include "platform/sdl/sdl_app.h"
 
 namespace dulcino {
 namespace fs = std::filesystem;
@@ -115,9 +119,88 @@ void SetUpEngine(Engine& e, const Options& o) {
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     e.platform().dataPath = dataDir;
     e.prefs().Open(dataDir);
-    EventSystem::Install(e);
+    EventSystem& es = EventSystem::Install(e);
+    Engine* ep = &e;
+    es.raycaster = [ep](Vec2 px) -> GameObject* {
+        Graphic* g = RaycastTop(*ep, px);
+        return g ? g->gameObject() : nullptr;
+    };
     Physics2D::Install(e);
+    RenderSystem::Install(e);
     e.LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
+}
+
+static std::string FirstScene(Engine& e, const Options& o) {
+    return o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
+}
+
+static int RunHeadlessGame(const Options& o) {
+    Engine e;
+    std::unique_ptr<TracePrinter> tracer;
+    if (o.trace) {
+        tracer = std::make_unique<TracePrinter>(e);
+        SetLogMinLevel(LogLevel::Warning);  // the trace carries the rest, once
+    }
+    e.platform().screen = {float(o.screenW), float(o.screenH)};
+    e.platform().dpi = o.dpi > 0 ? o.dpi : 160;
+    SetUpEngine(e, o);
+    // Headless runs draw only when a picture of the end is asked for.
+    std::unique_ptr<Renderer> offscreen;
+    if (!o.shot.empty()) {
+        offscreen = dulsdl::CreateOffscreenRenderer(e.platform().screen);
+        if (offscreen) RenderSystem::Of(e)->SetRenderer(offscreen.get());
+    }
+    std::string first = FirstScene(e, o);
+    if (!e.LoadSceneNow(first)) {
+        LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
+        return 1;
+    }
+    InputScript script;
+    bool haveScript = !o.input.empty() && script.LoadFile(o.input);
+    HeadlessOptions ho;
+    ho.frames = o.frames;
+    RunHeadless(e, haveScript ? &script : nullptr, ho);
+    int rc = 0;
+    if (offscreen && !dulsdl::SaveFramePng(*offscreen, o.shot)) rc = 1;
+    if (RenderSystem* rs = RenderSystem::Of(e)) rs->SetRenderer(nullptr);
+    return rc;
+}
+
+static int RunWindowedGame(const Options& o) {
+    dulsdl::SdlPlatformSettings ps;
+    ps.storeDetailsUrl = Settings::GetString("storePageWeb", ps.storeDetailsUrl);
+    ps.storeSearchUrl = Settings::GetString("storeSearchWeb", ps.storeSearchUrl);
+    ps.dataDir = o.dataDir;
+    ps.picturesDir = Settings::GetString("snapshotFolder", "");
+    ps.dpi = o.dpi;
+    Engine e;
+    std::unique_ptr<TracePrinter> tracer;
+    if (o.trace) {
+        tracer = std::make_unique<TracePrinter>(e);
+        SetLogMinLevel(LogLevel::Warning);
+    }
+    auto platform = std::make_unique<dulsdl::SdlPlatform>(ps);
+    if (o.screenGiven) platform->screen = {float(o.screenW), float(o.screenH)};
+    e.SetPlatform(std::move(platform));
+    Options oo = o;
+    if (oo.dataDir.empty()) oo.dataDir = e.platform().PersistentDataPath();
+    SetUpEngine(e, oo);
+    dulsdl::InstallSdlAudio(e);
+    std::string first = FirstScene(e, o);
+    if (!e.LoadSceneNow(first)) {
+        LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
+        return 1;
+    }
+    dulsdl::WindowOptions wo;
+    if (o.screenGiven) {
+        wo.screenWidth = o.screenW;
+        wo.screenHeight = o.screenH;
+    }
+    wo.frames = o.frames;
+    wo.shot = o.shot;
+    int rc = dulsdl::RunWindowed(e, wo);
+    dulsdl::ShutdownSdlAudio();
+    return rc;
 }
 
 int RunGame(const Options& o) {
@@ -125,26 +208,7 @@ int RunGame(const Options& o) {
     Settings::LoadFile(Resources::AssetPath("settings.json"));
     for (auto& [k, v] : o.sets) Settings::Override(k, v);
     if (!o.ads.empty()) Settings::Override("adsMode", "\"" + o.ads + "\"");
-
-    Engine e;
-    std::unique_ptr<TracePrinter> tracer;
-    if (o.trace) tracer = std::make_unique<TracePrinter>(e);
-    e.platform().screen = {float(o.screenW), float(o.screenH)};
-    e.platform().dpi = o.dpi > 0 ? o.dpi : 160;
-    SetUpEngine(e, o);
-
-    std::string first = o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
-    if (!e.LoadSceneNow(first)) {
-        LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
-        return 1;
-    }
-    InputScript script;
-    bool haveScript = false;
-    if (!o.input.empty()) haveScript = script.LoadFile(o.input) || !script.Done();
-    HeadlessOptions ho;
-    ho.frames = o.frames;
-    RunHeadless(e, haveScript ? &script : nullptr, ho);
-    return 0;
+    return o.headless ? RunHeadlessGame(o) : RunWindowedGame(o);
 }
 
 }  // namespace dulcino
