@@ -379,7 +379,7 @@ void Engine::ScheduleInvoke(Component* c, const std::string& method, double dela
         LogError(Format("Invoke: %s has no operation \"%s\"", c->TypeName().c_str(), method.c_str()));
         return;
     }
-    invokes_.push_back({Ref<Component>(c), method, time_.time + std::max(0.0, delay), rate, invokeSeq_++});
+    invokes_.push_back({Ref<Component>(c), method, LogicalTime() + std::max(0.0, delay), rate, invokeSeq_++});
 }
 
 void Engine::CancelInvoke(Component* c, const std::string& method) {
@@ -396,7 +396,7 @@ bool Engine::IsInvoking(const Component* c, const std::string& method) const {
 
 void Engine::RunInvokes() {
     // Due calls run in time order; one long frame runs each repeat it crossed.
-    constexpr double kEps = 1e-9;
+    constexpr double kEps = 1e-5;  // delays arrive as floats
     for (int guard = 0; guard < 100000; ++guard) {
         int best = -1;
         for (int i = 0; i < int(invokes_.size()); ++i) {
@@ -418,6 +418,7 @@ void Engine::RunInvokes() {
             continue;
         }
         if (c->dying_) continue;
+        LogicalTimeScope scope(*this, e.at);
         c->CallMethod(e.method);
     }
 }
@@ -431,7 +432,7 @@ void Engine::StartRoutine(Component* c, Routine r) {
         h.destroy();
         return;
     }
-    h.promise().gameClock = time_.time;
+    h.promise().gameClock = LogicalTime();
     h.promise().realClock = time_.unscaledTime;
     routines_.push_back({Ref<Component>(c), h});
     Resume(routines_.back());
@@ -440,7 +441,10 @@ void Engine::StartRoutine(Component* c, Routine r) {
 void Engine::Resume(RoutineEntry& e) {
     Routine::Handle h = e.h;
     h.promise().mode = Routine::promise_type::Mode::Running;
-    h.resume();
+    {
+        LogicalTimeScope scope(*this, std::min(h.promise().gameClock, time_.time));
+        h.resume();
+    }
     // `e` may have moved if the routine started another one; find ours again by handle.
     auto it = std::find_if(routines_.begin(), routines_.end(), [h](const RoutineEntry& x) { return x.h == h; });
     if (it == routines_.end()) return;
@@ -467,7 +471,7 @@ void Engine::StopRoutines(Component* c) {
 
 void Engine::RunRoutines(bool endOfFrame) {
     using Mode = Routine::promise_type::Mode;
-    constexpr double kEps = 1e-9;
+    constexpr double kEps = 1e-5;  // delays arrive as floats
     for (int guard = 0; guard < 100000; ++guard) {
         // Earliest due routine first, so chained waits inside one long frame keep their order.
         int best = -1;

@@ -137,6 +137,23 @@ public:
     void AddShutdownHook(std::function<void()> f) { shutdownHooks_.push_back(std::move(f)); }
     void RemoveSystem(int id);
 
+    // The game time a timed callback stands for: inside a delayed call or a resumed routine, the
+    // moment it was due (which may lie inside this frame's step); elsewhere the frame's time.
+    // Timers started from there count from it, so chains of waits and calls keep exact time.
+    double LogicalTime() const { return logicalDepth_ > 0 ? logicalTime_ : time_.time; }
+    struct LogicalTimeScope {
+        LogicalTimeScope(Engine& e, double t) : e_(e), saved_(e.logicalTime_) {
+            e_.logicalTime_ = t;
+            ++e_.logicalDepth_;
+        }
+        ~LogicalTimeScope() {
+            e_.logicalTime_ = saved_;
+            --e_.logicalDepth_;
+        }
+        Engine& e_;
+        double saved_;
+    };
+
     // --- delayed calls and routines (used through Component)
     void ScheduleInvoke(Component* c, const std::string& method, double delay, double rate);
     void CancelInvoke(Component* c, const std::string& method);  // empty method: all
@@ -212,6 +229,8 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     int loadDepth_ = 0;
+    double logicalTime_ = 0;
+    int logicalDepth_ = 0;
 
     std::vector<InvokeEntry> invokes_;
     unsigned long long invokeSeq_ = 0;
