@@ -214,8 +214,8 @@ struct FieldCodec<std::vector<T>> {
 // ---- Operation arguments: Value → parameter.
 template <class A, class = void>
 struct ArgFrom {
-    static A Get(const Value& v) {
-        using P = std::remove_cvref_t<A>;
+    using P = std::remove_cvref_t<A>;
+    static P Get(const Value& v) {
         if constexpr (std::is_same_v<P, int>) return v.AsInt();
         else if constexpr (std::is_same_v<P, float> || std::is_same_v<P, double>) return P(v.AsFloat());
         else if constexpr (std::is_same_v<P, bool>) return v.AsBool();
