@@ -1,0 +1,95 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/recording_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace dul {
+namespace {
+std::unordered_map<const Engine*, std::unique_ptr<AudioSystem>>& Systems() {
+    static std::unordered_map<const Engine*, std::unique_ptr<AudioSystem>> m;
+    return m;
+}
+}  // namespace
+
+AudioSystem& AudioSystem::Of(Engine& e) {
+    auto& slot = Systems()[&e];
+    if (!slot) {
+        slot = std::make_unique<AudioSystem>(e);
+        AudioSystem* sys = slot.get();
+        e.AddSystem(Phase::PostUpdate, [sys] { sys->Sync(); });
+        e.AddShutdownHook([&e] { Systems().erase(&e); });
+    }
+    return *slot;
+}
+
+AudioSystem* AudioSystem::Find(const Engine& e) {
+    auto it = Systems().find(&e);
+    return it == Systems().end() ? nullptr : it->second.get();
+}
+
+AudioSystem::AudioSystem(Engine& e) : engine_(e), silent_(std::make_unique<SimulatedAudioBackend>(e)) {
+    current_ = silent_.get();
+}
+
+AudioSystem::~AudioSystem() {
+    // Sources that outlive the engine's audio forget it; their channels close here.
+    for (auto* s : sources_) {
+        if (s->channel_ >= 0) current_->CloseChannel(s->channel_);
+        s->channel_ = -1;
+        s->system_ = nullptr;
+        s->state_ = AudioSource::State::Stopped;
+    }
+    sources_.clear();
+}
+
+void AudioSystem::SetBackend(AudioBackend* b) {
+    if (b == installed_) return;
+    auto sources = sources_;
+    for (auto* s : sources) s->DropChannel();
+    installed_ = b;
+    current_ = b ? b : silent_.get();
+    current_->SetPaused(paused_);
+    current_->SetMuted(muted_);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    current_->SetPaused(paused);
+    Trace("sound", paused ? "pause all" : "resume all");
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    current_->SetMuted(muted);
+}
+
+void AudioSystem::Add(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::Remove(AudioSource* s) { std::erase(sources_, s); }
+
+void AudioSystem::Sync() {
+    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->SyncToBackend();
+}
+
+// ---- AudioListener
+
+bool AudioListener::pause() {
+    AudioSystem* s = AudioSystem::Find(Engine::Current());
+    return s && s->paused();
+}
+void AudioListener::SetPause(bool paused) { AudioSystem::Of(Engine::Current()).SetPaused(paused); }
+bool AudioListener::mute() {
+    AudioSystem* s = AudioSystem::Find(Engine::Current());
+    return s && s->muted();
+}
+void AudioListener::SetMute(bool muted) { AudioSystem::Of(Engine::Current()).SetMuted(muted); }
+
+}  // namespace dul

@@ -1,0 +1,374 @@
+#include "platform/sdl/audio_sdl.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+
+namespace dulsdl {
+namespace {
+using namespace dul;
+
+constexpr int kFrequency = 44100;
+constexpr int kMixChannels = 32;
+constexpr int kOwnChannels = 8;     // reserved, low end: the sources' own clips
+constexpr int kGrowBy = 8;
+constexpr int kMaxOwnChannels = 64;
+constexpr int kShotGroup = 1;       // every other channel: one-shots
+constexpr size_t kMaxPendingShots = 64;
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int Level(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+
+void NoChunk(const AudioClip& clip) {
+    LogOnce(LogLevel::Warning, "audio:nochunk:" + clip.path,
+            Format("sound \"%s\" was loaded before the sound device opened; it stays silent", clip.path.c_str()));
+}
+
+// Mixer channels 0 .. reserved-1 are the sources' own channels (a source's channel id is its
+// mixer channel); the rest form the one-shot group. The global pause is kept per channel so a
+// clip paused on its own stays paused when the game resumes; sounds asked for while paused are
+// held back and started at the resume instead of being started and paused, which could let a
+// few milliseconds slip out.
+class SdlAudioBackend final : public AudioBackend {
+public:
+    void Init(int total, int reserved) {
+        total_ = total;
+        reserved_ = reserved;
+        own_.assign(reserved, Own{});
+        shotOwner_.assign(total, -1);
+        pendingShots_.clear();
+        pendingShots_.reserve(kMaxPendingShots);
+        paused_ = muted_ = false;
+    }
+
+    int OpenChannel() override {
+        for (int i = 0; i < reserved_; ++i)
+            if (!own_[i].open) {
+                own_[i] = Own{};
+                own_[i].open = true;
+                return i;
+            }
+        if (!Grow()) {
+            LogOnce(LogLevel::Warning, "audio:channels",
+                    Format("more than %d audio sources at once; the rest stay silent", kMaxOwnChannels));
+            return -1;
+        }
+        return OpenChannel();
+    }
+
+    void CloseChannel(int ch) override {
+        if (!Valid(ch)) return;
+        Stop(ch);
+        StopOneShots(ch);
+        own_[ch].open = false;
+    }
+
+    void PlayOneShot(int ch, const AudioClip& clip, float volume) override {
+        if (!Valid(ch)) return;
+        auto* chunk = static_cast<Mix_Chunk*>(clip.native);
+        if (!chunk) return NoChunk(clip);
+        if (paused_) {
+            if (pendingShots_.size() < kMaxPendingShots) pendingShots_.push_back({chunk, volume, ch});
+            return;
+        }
+        StartShot(chunk, volume, ch);
+    }
+
+    void StopOneShots(int ch) override {
+        for (int m = reserved_; m < total_; ++m)
+            if (shotOwner_[m] == ch) {
+                Mix_HaltChannel(m);
+                shotOwner_[m] = -1;
+            }
+        std::erase_if(pendingShots_, [ch](const PendingShot& p) { return p.owner == ch; });
+    }
+
+    void Play(int ch, const AudioClip& clip, bool loop, float volume) override {
+        if (!Valid(ch)) return;
+        Own& o = own_[ch];
+        Mix_HaltChannel(ch);
+        o.chunk = static_cast<Mix_Chunk*>(clip.native);
+        o.length = clip.length;
+        o.loop = loop;
+        o.selfPaused = false;
+        o.pending = false;
+        o.started = o.chunk != nullptr;
+        if (!o.chunk) return NoChunk(clip);
+        o.clock.Start(Now(), !paused_);
+        Mix_Volume(ch, Level(volume));
+        if (paused_) o.pending = true;
+        else StartOwn(ch);
+    }
+
+    void Pause(int ch) override {
+        if (!Valid(ch) || !own_[ch].started || own_[ch].selfPaused) return;
+        Own& o = own_[ch];
+        o.selfPaused = true;
+        o.clock.Hold(Now());
+        if (!o.pending) Mix_Pause(ch);
+    }
+
+    void Resume(int ch) override {
+        if (!Valid(ch) || !own_[ch].selfPaused) return;
+        Own& o = own_[ch];
+        o.selfPaused = false;
+        if (paused_) return;  // the global resume starts it
+        o.clock.Run(Now());
+        if (o.pending) StartOwn(ch);
+        else Mix_Resume(ch);
+    }
+
+    void Stop(int ch) override {
+        if (!Valid(ch)) return;
+        Mix_HaltChannel(ch);
+        Own& o = own_[ch];
+        o.started = o.pending = o.selfPaused = false;
+    }
+
+    void SetVolume(int ch, float volume) override {
+        if (Valid(ch)) Mix_Volume(ch, Level(volume));
+    }
+
+    void SetLoop(int ch, bool loop) override {
+        if (!Valid(ch)) return;
+        Own& o = own_[ch];
+        if (o.loop == loop) return;
+        if (!loop && o.started && o.length > 0) {
+            // The mixer cannot stop a loop from looping: let it run out at the end of this round.
+            double e = o.clock.Elapsed(Now());
+            double rounds = std::floor(e / o.length);
+            o.clock.held -= rounds * o.length;
+            if (!o.pending) Mix_ExpireChannel(ch, std::max(1, int((o.length - (e - rounds * o.length)) * 1000)));
+            o.loop = false;
+        } else if (!o.started || o.pending) {
+            o.loop = loop;
+        }
+        // A clip playing once keeps doing so; looping starts with the next Play.
+    }
+
+    bool IsPlaying(int ch) const override {
+        if (!Valid(ch)) return false;
+        const Own& o = own_[ch];
+        return o.started && !o.selfPaused && (o.pending || Mix_Playing(ch));
+    }
+
+    double Time(int ch) const override {
+        if (!Valid(ch)) return 0;
+        const Own& o = own_[ch];
+        if (!o.started || (!o.selfPaused && !IsPlaying(ch)) || o.length <= 0) return 0;
+        double e = o.clock.Elapsed(Now());
+        return o.loop ? std::fmod(e, o.length) : std::min(e, o.length);
+    }
+
+    void SetPaused(bool paused) override {
+        if (paused == paused_) return;
+        paused_ = paused;
+        double now = Now();
+        if (paused) {
+            for (auto& o : own_)
+                if (o.started && !o.selfPaused) o.clock.Hold(now);
+            Mix_Pause(-1);
+            return;
+        }
+        for (int m = 0; m < total_; ++m) {
+            if (m < reserved_ && own_[m].selfPaused) continue;
+            Mix_Resume(m);
+        }
+        for (int ch = 0; ch < reserved_; ++ch) {
+            Own& o = own_[ch];
+            if (!o.open || !o.started || o.selfPaused) continue;
+            o.clock.Run(now);
+            if (o.pending) StartOwn(ch);
+        }
+        for (auto& p : pendingShots_) StartShot(p.chunk, p.volume, p.owner);
+        pendingShots_.clear();
+    }
+
+    void SetMuted(bool muted) override {
+        muted_ = muted;
+        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    }
+
+    // A chunk is about to be freed: nothing may hold on to it.
+    void Forget(Mix_Chunk* chunk) {
+        std::erase_if(pendingShots_, [chunk](const PendingShot& p) { return p.chunk == chunk; });
+        for (int ch = 0; ch < reserved_; ++ch)
+            if (own_[ch].chunk == chunk) {
+                Stop(ch);
+                own_[ch].chunk = nullptr;
+            }
+    }
+
+private:
+    struct Own {
+        bool open = false;
+        bool started = false;     // own clip started and not stopped
+        bool selfPaused = false;  // by Pause(ch)
+        bool pending = false;     // asked for during the global pause: starts at the resume
+        bool loop = false;
+        double length = 0;
+        Mix_Chunk* chunk = nullptr;
+        PlayClock clock;
+    };
+    struct PendingShot {
+        Mix_Chunk* chunk;
+        float volume;
+        int owner;
+    };
+
+    bool Valid(int ch) const { return ch >= 0 && ch < reserved_ && own_[ch].open; }
+
+    void StartOwn(int ch) {
+        Own& o = own_[ch];
+        o.pending = false;
+        if (Mix_PlayChannel(ch, o.chunk, o.loop ? -1 : 0) < 0) {
+            o.started = false;
+            LogOnce(LogLevel::Warning, "audio:play", Format("the mixer would not play a sound: %s", Mix_GetError()));
+        }
+    }
+
+    void StartShot(Mix_Chunk* chunk, float volume, int owner) {
+        int m = Mix_GroupAvailable(kShotGroup);
+        if (m < 0) m = Mix_GroupOldest(kShotGroup);  // all busy: the oldest one-shot gives way
+        if (m < 0) return;
+        Mix_HaltChannel(m);
+        Mix_Volume(m, Level(volume));
+        if (Mix_PlayChannel(m, chunk, 0) >= 0) shotOwner_[m] = owner;
+    }
+
+    // More own channels: the lowest one-shot channels join the reserved block, and as many new
+    // one-shot channels are added at the top.
+    bool Grow() {
+        if (reserved_ + kGrowBy > kMaxOwnChannels) return false;
+        int total = Mix_AllocateChannels(total_ + kGrowBy);
+        if (total < total_ + kGrowBy) return false;
+        for (int m = reserved_; m < reserved_ + kGrowBy; ++m) {
+            Mix_HaltChannel(m);
+            Mix_GroupChannel(m, -1);
+        }
+        reserved_ += kGrowBy;
+        total_ = total;
+        Mix_ReserveChannels(reserved_);
+        Mix_GroupChannels(reserved_, total_ - 1, kShotGroup);
+        own_.resize(reserved_);
+        shotOwner_.assign(total_, -1);
+        if (paused_) Mix_Pause(-1);
+        return true;
+    }
+
+    std::vector<Own> own_;
+    std::vector<int> shotOwner_;  // per mixer channel: the own channel whose one-shot it plays
+    std::vector<PendingShot> pendingShots_;
+    int total_ = 0, reserved_ = 0;
+    bool paused_ = false, muted_ = false;
+};
+
+SdlAudioBackend* g_backend = nullptr;
+
+class SdlAudioLoader final : public AudioLoader {
+public:
+    void Load(AudioClip& clip, const std::string& file) override {
+        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+        if (!c) {
+            LogWarning(Format("cannot read sound %s (%s); it stays silent", file.c_str(), Mix_GetError()));
+            clip.missing = true;
+            return;
+        }
+        clip.native = c;
+        int freq = 0, chans = 0;
+        Uint16 fmt = 0;
+        if (Mix_QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
+            int bytes = SDL_AUDIO_BITSIZE(fmt) / 8;
+            clip.length = float(double(c->alen) / (double(freq) * chans * std::max(1, bytes)));
+        }
+    }
+    void Unload(AudioClip& clip) override {
+        auto* c = static_cast<Mix_Chunk*>(clip.native);
+        clip.native = nullptr;
+        if (!c) return;
+        if (g_backend) g_backend->Forget(c);
+        Mix_FreeChunk(c);
+    }
+};
+
+struct Device {
+    SdlAudioBackend backend;
+    SdlAudioLoader loader;
+};
+Device* g_device = nullptr;
+
+// Engines that use the device; each leaves the list when it goes.
+std::vector<Engine*>& Users() {
+    static std::vector<Engine*> users;
+    return users;
+}
+
+bool OpenDevice(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; OGG when the library has it
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int total = Mix_AllocateChannels(kMixChannels);
+    Mix_ReserveChannels(kOwnChannels);
+    Mix_GroupChannels(kOwnChannels, total - 1, kShotGroup);
+    g_device = new Device();
+    g_device->backend.Init(total, kOwnChannels);
+    g_backend = &g_device->backend;
+    Resources::SetAudioLoader(&g_device->loader);
+    return true;
+}
+}  // namespace
+
+bool InstallSdlAudio(Engine& e) {
+    if (!g_device) {
+        std::string why;
+        if (!OpenDevice(why)) {
+            LogOnce(LogLevel::Warning, "audio:no-device", Format("no sound device (%s): the game runs silent", why.c_str()));
+            return false;
+        }
+    }
+    AudioSystem::Of(e).SetBackend(&g_device->backend);
+    auto& users = Users();
+    if (std::find(users.begin(), users.end(), &e) == users.end()) {
+        users.push_back(&e);
+        Engine* ep = &e;
+        e.AddShutdownHook([ep] { std::erase(Users(), ep); });
+    }
+    return true;
+}
+
+void ShutdownSdlAudio() {
+    if (!g_device) return;
+    for (Engine* e : Users())
+        if (AudioSystem* s = AudioSystem::Find(*e)) s->SetBackend(nullptr);
+    Users().clear();
+    Resources::SetAudioLoader(nullptr);  // frees every loaded sound
+    g_backend = nullptr;
+    delete g_device;
+    g_device = nullptr;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace dulsdl

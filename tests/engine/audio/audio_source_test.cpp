@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_backend.h"
+#include "tests/support/fixture.h"
+
+namespace dul {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A headless engine whose audio goes to a recorder (or, with `device` false, to no backend).
+class AudioTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rec = std::make_unique<RecordingAudioBackend>(E());
+        if (device) AudioSystem::Of(E()).SetBackend(rec.get());
+    }
+
+    AudioSource* Source(const std::string& name) {
+        return E().CreateObject(name)->AddComponent<AudioSource>();
+    }
+    static AudioClipPtr Clip(const std::string& name) { return Resources::LoadClip(name); }
+    void PlayLoop(AudioSource* s, const std::string& clip) {
+        s->loop = true;
+        s->clip = Clip(clip);
+        s->Play();
+    }
+    // The channel the recorder saw this source's last own-clip play on.
+    int ChannelOf(const std::string& clip) const {
+        for (auto it = rec->played.rbegin(); it != rec->played.rend(); ++it)
+            if (!it->oneShot && it->clip == clip) return it->channel;
+        return -1;
+    }
+    Strings Sounds() const { return trace->Details("sound"); }
+    int LogsMentioning(const std::string& what) const {
+        auto lines = test::LogLines(*trace);
+        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != l.npos; }));
+    }
+
+    bool device = true;
+    std::unique_ptr<RecordingAudioBackend> rec;
+};
+
+// ---- the source's own clip
+
+TEST_F(AudioTest, ANewLoopingClipReplacesTheOneThatPlays) {
+    AudioSource* s = Source("Sfx");
+    PlayLoop(s, "mixing");
+    RunFor(0.5);
+    PlayLoop(s, "baking");  // what the sound service does for a new looping effect
+    EXPECT_EQ(Sounds(), (Strings{"mixing loop", "mixing stop", "baking loop"}));
+    int ch = ChannelOf("baking");
+    EXPECT_EQ(ch, ChannelOf("mixing"));
+    EXPECT_EQ(rec->ClipOf(ch), "baking");
+    EXPECT_TRUE(rec->LoopOf(ch));
+    EXPECT_LT(s->time(), 0.05) << "the new clip starts from its beginning";
+    RunFor(5);  // past the end of the 4 s clip
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 1.0, 0.05);
+}
+
+TEST_F(AudioTest, PauseHoldsTheOwnClipAndUnPauseGoesOnFromThere) {
+    AudioSource* s = Source("Sfx");
+    s->clip = Clip("chime");  // 3 s, once
+    s->Play();
+    RunFor(1);
+    s->Pause();
+    double held = s->time();
+    EXPECT_NEAR(held, 1.0, 0.02);
+    EXPECT_FALSE(s->isPlaying());
+    RunFor(3);  // longer than what was left of the clip
+    EXPECT_DOUBLE_EQ(s->time(), held);
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying());
+    RunFor(1);
+    EXPECT_NEAR(s->time(), held + 1.0, 0.02);
+    RunFor(1.5);
+    EXPECT_FALSE(s->isPlaying()) << "the rest of the clip has run out";
+    EXPECT_EQ(Sounds(), (Strings{"chime", "chime pause", "chime resume"}));
+}
+
+TEST_F(AudioTest, OneShotsOverlapEachOtherAndTheOwnLoop) {
+    AudioSource* s = Source("Sfx");
+    PlayLoop(s, "mixing");
+    AudioClipPtr pop = Clip("pop");  // 0.16 s
+    for (int i = 0; i < 3; ++i) s->PlayOneShot(pop);
+    Step();
+    s->PlayOneShot(Clip("applause"));
+    int ch = ChannelOf("mixing");
+    EXPECT_EQ(rec->SoundingOneShots(ch), 4);
+    RunFor(0.25);
+    EXPECT_EQ(rec->SoundingOneShots(ch), 1) << "the pops have run out, the applause goes on";
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(rec->ClipOf(ch), "mixing") << "one-shots leave the own clip alone";
+    EXPECT_EQ(Sounds(), (Strings{"mixing loop", "pop", "pop", "pop", "applause"}));
+}
+
+TEST_F(AudioTest, OneShotsKeepTheVolumeOfTheirStartAndTheOwnClipFollowsTheSource) {
+    AudioSource* s = Source("Sfx");
+    PlayLoop(s, "mixing");
+    int ch = ChannelOf("mixing");
+    s->volume = 0.5f;
+    s->PlayOneShot(Clip("pop"));
+    s->PlayOneShot(Clip("pop"), 0.5f);
+    Step();  // a fade writes the field every step; the playing clip follows after the frame
+    EXPECT_FLOAT_EQ(rec->VolumeOf(ch), 0.5f);
+    s->volume = 1;
+    s->mute = true;
+    s->PlayOneShot(Clip("pop"));
+    Step();
+    EXPECT_FLOAT_EQ(rec->VolumeOf(ch), 0.f);
+    std::vector<float> shots;
+    for (auto& p : rec->played)
+        if (p.oneShot) shots.push_back(p.volume);
+    EXPECT_EQ(shots, (std::vector<float>{0.5f, 0.25f, 0.f}));
+}
+
+// ---- the global pause
+
+TEST_F(AudioTest, TheGlobalPauseHoldsEverySoundAndResumesWhereItWas) {
+    AudioSource* music = Source("Music");
+    PlayLoop(music, "music");
+    AudioSource* sfx = Source("Sfx");
+    PlayLoop(sfx, "mixing");
+    sfx->Pause();  // paused on its own before the dialog
+    sfx->PlayOneShot(Clip("applause"));  // 2.6 s
+    int shots = ChannelOf("mixing");
+    RunFor(1);
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(AudioListener::pause());
+    double musicAt = music->time();
+    RunFor(5);
+    EXPECT_DOUBLE_EQ(music->time(), musicAt);
+    EXPECT_TRUE(music->isPlaying()) << "held by the global pause, not stopped";
+    EXPECT_EQ(rec->SoundingOneShots(shots), 1) << "the applause waits";
+    sfx->PlayOneShot(Clip("pop"));  // asked for while paused: it waits too
+    RunFor(1);
+    EXPECT_EQ(rec->SoundingOneShots(shots), 2);
+
+    AudioListener::SetPause(false);
+    RunFor(0.5);
+    EXPECT_NEAR(music->time(), musicAt + 0.5, 0.02);
+    EXPECT_EQ(rec->SoundingOneShots(shots), 1) << "the pop has played out, the applause has 1.1 s left";
+    EXPECT_FALSE(rec->IsPlaying(shots)) << "a clip paused on its own stays paused";
+    EXPECT_NEAR(sfx->time(), 0, 1e-9);
+    RunFor(1.2);
+    EXPECT_EQ(rec->SoundingOneShots(shots), 0);
+    sfx->UnPause();
+    EXPECT_TRUE(sfx->isPlaying());
+    Strings s = Sounds();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "pause all"), 1);
+    EXPECT_EQ(std::count(s.begin(), s.end(), "resume all"), 1);
+}
+
+// ---- bad input
+
+TEST_F(AudioTest, AMissingClipIsSilentAndLoggedOnce) {
+    LoadJson("T", R"({"objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "clip": "no_such_sound_for_audio_test", "loop": true}]}]})");
+    AudioSource* s = Find("Speaker")->GetComponent<AudioSource>();
+    for (int i = 0; i < 3; ++i) {
+        s->Play();
+        s->PlayOneShot(s->clip);
+        Step();
+    }
+    EXPECT_TRUE(rec->played.empty());
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(LogsMentioning("no_such_sound_for_audio_test"), 1);
+    // The game asked for it: the story of the run shows it.
+    EXPECT_TRUE(trace->Has("sound", "no_such_sound_for_audio_test loop"));
+
+    AudioSource* bare = Source("BareSpeaker");
+    bare->Play();
+    bare->PlayOneShot(nullptr);
+    bare->Play();
+    EXPECT_EQ(LogsMentioning("BareSpeaker"), 1);
+}
+
+TEST_F(AudioTest, ADisabledSourceStaysSilent) {
+    AudioSource* s = Source("Quiet");
+    s->SetEnabled(false);
+    s->PlayOneShot(Clip("pop"));
+    s->clip = Clip("mixing");
+    s->Play();
+    EXPECT_TRUE(rec->played.empty());
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(LogsMentioning("Quiet"), 1);
+}
+
+// ---- scene data and lifetime
+
+TEST_F(AudioTest, SceneFieldsAndPlayOnAwake) {
+    LoadJson("T", R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "music", "loop": true,
+                                          "volume": 0.4, "playOnAwake": true}]},
+        {"name": "Muted", "components": [{"type": "AudioSource", "clip": "chime", "playOnAwake": true, "mute": true}]},
+        {"name": "Waiting", "components": [{"type": "AudioSource", "clip": "mixing"}]}]})");
+    ASSERT_EQ(rec->played.size(), 2u);
+    EXPECT_EQ(rec->played[0].clip, "music");
+    EXPECT_TRUE(rec->played[0].loop);
+    EXPECT_FLOAT_EQ(rec->played[0].volume, 0.4f);
+    EXPECT_EQ(rec->played[1].clip, "chime");
+    EXPECT_FALSE(rec->played[1].loop);
+    EXPECT_FLOAT_EQ(rec->played[1].volume, 0.f);
+    EXPECT_EQ(Sounds(), (Strings{"music loop", "chime"}));
+    // Registered operations, as a UI binding or a message calls them.
+    EXPECT_TRUE(SendMessage(Find("Waiting"), "Play"));
+    EXPECT_TRUE(SendMessage(Find("Waiting"), "PlayOneShot", Value("pop")));
+    EXPECT_TRUE(SendMessage(Find("Music"), "Stop"));
+    EXPECT_EQ(Sounds(), (Strings{"music loop", "chime", "mixing", "pop", "music stop"}));
+}
+
+class AudioLifetime : public AudioTest, public ::testing::WithParamInterface<bool> {};
+
+// A source that never woke (added while its scene was loading) must still end its loop when it
+// goes, or the loop would sound on into the next scene.
+TEST_P(AudioLifetime, ALoopEndsWithItsSource) {
+    bool woke = GetParam();
+    if (!woke) E().BeginLoad();
+    GameObject* g = E().CreateObject("Sfx");
+    AudioSource* s = g->AddComponent<AudioSource>();
+    if (!woke) E().EndLoad();
+    PlayLoop(s, "mixing");
+    Step();
+    ASSERT_TRUE(s->isPlaying());
+    E().Destroy(g);
+    Step();
+    EXPECT_EQ(rec->openChannels(), 0);
+    EXPECT_EQ(Sounds(), (Strings{"mixing loop", "mixing stop"}));
+}
+INSTANTIATE_TEST_SUITE_P(Audio, AudioLifetime, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "Awoken" : "NeverAwoken"; });
+
+// ---- the trace: written on the engine side, so it is the same whatever sounds
+
+class AudioTrace : public AudioTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        device = GetParam();
+        AudioTest::SetUp();
+    }
+};
+
+TEST_P(AudioTrace, EveryPlayIsTracedTheSameWithOrWithoutADevice) {
+    AudioSource* s = Source("Sfx");
+    s->PlayOneShot(Clip("click"));
+    double clickAt = Now();
+    PlayLoop(s, "mixing");
+    s->Pause();
+    s->Pause();
+    s->UnPause();
+    s->Stop();
+    s->Stop();
+    s->UnPause();
+    s->loop = false;
+    s->clip = Clip("chime");
+    s->Play();
+    RunFor(1);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 1.0, 0.02);
+    RunFor(2.5);
+    EXPECT_FALSE(s->isPlaying());
+    s->Stop();  // it has run out: nothing to stop
+    EXPECT_EQ(Sounds(), (Strings{"click", "mixing loop", "mixing pause", "mixing resume", "mixing stop", "chime"}));
+    EXPECT_DOUBLE_EQ(trace->Of("sound")[0].t, clickAt);
+    EXPECT_EQ(rec->played.empty(), !device);
+}
+INSTANTIATE_TEST_SUITE_P(Audio, AudioTrace, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "Recorder" : "NoBackend"; });
+
+}  // namespace
+}  // namespace dul
