@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/registry.h"
+
+namespace dulcino {
+
+class AdMobScript;
+class FallbackVideoAds;
+
+// The one entry point through which scenes use advertising, on the object named "AdsManager"
+// that lives for the whole run: a facade over the provider, the native loader and the fallback,
+// with the interstitial pacing under "Ad Count", the rewarded video's success and cancel actions,
+// and the banner shown again after every scene load.
+class AdsManager : public dul::Component {
+public:
+    // An action of a rewarded video. It may outlive the scene that gave it: capture weak handles
+    // (dul::Ref), never raw pointers into a scene.
+    using Action = std::function<void()>;
+
+    dul::Ref<AdMobScript> admob;
+    dul::Ref<FallbackVideoAds> fallbackVideoAds;
+    bool isRequestedRewardedVideo = false;
+    bool isBannerFailed = false;
+    bool isBannerLoaded = false;
+    int videoAdCount = 0;
+    dul::Ref<dul::GameObject> callSender;
+    Action onVideoSuccessEvent;
+    Action onVideoCancelEvent;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Banner.
+    void RequestBanner();
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    void BannerLoaded();
+    void OnAdMobBannerFailed();
+
+    // Interstitial.
+    void RequestAdmobInterstitial();
+    void ShowAdmobInterstitial();
+    void ShowInterstitialAd();  // paced
+    void OnInterstitialFailed();
+    void RequestChartboost() {}
+    void ShowChartboost() { ShowAdmobInterstitial(); }
+    void ShowChartboost(bool showAlternateOnFail) { ShowAdmobInterstitial(); }
+
+    // Native ad.
+    void RequestNativeAd();
+    void RequestAdmobNativeAd();
+    void ShowNativeAd();
+    void DismissNativeAd();
+
+    // Rewarded video.
+    void ShowRewardedVideoAd(Action onSuccessEvent, Action onCancelEvent);
+    void ShowVideoAd();
+    void ShowFallbackVideoAd(dul::GameObject* caller, bool isRewarded);
+    void ShowFallbackVideoAd(Action onSuccessEvent, bool isRewarded);
+    void CallBackMethod(bool isSuccess);
+    bool IsFallbackVideoAdAvailable() const;
+
+    void LogEvent(const std::string& eventName) {}
+
+private:
+    void OnSceneLoaded();
+    int sceneListener_ = 0;
+};
+
+// The ad service object of the run: found by the name "AdsManager", else made from the template
+// "Prefabs/AdsManager", kept across scene loads and named "AdsManager". Null, with one log line,
+// when the template is missing.
+AdsManager* FindOrCreateAdsManager();
+
+}  // namespace dulcino
