@@ -109,6 +109,12 @@ void AdsRuntime::Frame() {
             n && n->GetSettings().mode != mobileads::FillMode::Slow && n->InFlight() > 0)
             if (!n->WaitIdle(std::chrono::seconds(5)))
                 LogOnce(LogLevel::Warning, "ads:settle", "the test ad network did not settle within 5 s");
+    // Ads follow the game's sound-effects switch, so a muted game stays quiet.
+    bool muted = dul::PlayerPrefs().GetInt("Sfx", 0) != 0;
+    if (muted != sdk_->IsAppMuted()) {
+        sdk_->SetAppMuted(muted);
+        dul::Trace("ad", muted ? "app muted" : "app unmuted");
+    }
     sdk_->RunPendingOnMainThread();
     sdk_->Tick(engine_.time().unscaledDeltaTime);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,11 @@ class MobileAds {
   // The SDK's own diagnostic lines, each starting "Ads: ". Called on the main thread only.
   void SetLogSink(LogSink sink);
 
+  // The app's own sound is off: ads must not make sound either. Passed to every ad shown from
+  // now on (the test network's creatives are silent; a real network mutes its video ads).
+  void SetAppMuted(bool muted) { appMuted_ = muted; }
+  bool IsAppMuted() const { return appMuted_; }
+
   AdNetwork& Network();
   TestAdNetwork* TestNetwork();  // null on another network
   // For a command-line option: "fill", "no-fill", "fail" or "slow". Anything else (or another
@@ -87,6 +93,7 @@ class MobileAds {
   friend class UnifiedNativeAd;
   friend class AdLoader;
   std::shared_ptr<detail::Core> core_;
+  std::atomic<bool> appMuted_{false};
 };
 
 }  // namespace mobileads

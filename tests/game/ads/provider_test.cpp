@@ -355,3 +355,22 @@ TEST_F(AdsBadInput, TheLongLivedServiceOutlivesTheScenesItServed) {
 
 }  // namespace
 }  // namespace dulcino::test
+
+namespace dulcino::test {
+namespace {
+
+class AdsMute : public AdsTest {};
+
+TEST_F(AdsMute, AdsFollowTheSoundEffectsSwitch) {
+    Step();
+    EXPECT_FALSE(Sdk().IsAppMuted());
+    dul::PlayerPrefs().SetInt("Sfx", 1);
+    Step();
+    EXPECT_TRUE(Sdk().IsAppMuted());
+    dul::PlayerPrefs().SetInt("Sfx", 0);
+    Step();
+    EXPECT_FALSE(Sdk().IsAppMuted());
+}
+
+}  // namespace
+}  // namespace dulcino::test
