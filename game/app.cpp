@@ -11,6 +11,7 @@
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
+#include "game/ads/ads_runtime.h"
 #include "engine/ui/raycast.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/audio_sdl.h"
@@ -127,6 +128,9 @@ void SetUpEngine(Engine& e, const Options& o) {
     };
     Physics2D::Install(e);
     RenderSystem::Install(e);
+    AdsOptions ads;
+    ads.settleLoads = o.headless;  // scripted runs come out the same every time
+    InstallAds(e, ads);
     e.LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
 }
 

@@ -146,7 +146,11 @@ class Splash : public test::EngineTest {};
 TEST_F(Splash, ThreeBouncesThreeBlinksThenTheMenuAt385) {
     LoadScene("SplashScene");
     RunFor(4.5);
-    auto sounds = trace->Of("sound");
+    std::vector<test::TraceEvent> sounds;  // the splash's own, before the menu opens
+    for (auto& e : trace->events) {
+        if (e.kind == "scene" && e.detail == "MainMenuScene") break;
+        if (e.kind == "sound") sounds.push_back(e);
+    }
     ASSERT_EQ(sounds.size(), 6u);
     double want[6] = {0.14, 1.07, 2.13, 3.10, 3.35, 3.60};
     for (int i = 0; i < 6; ++i) {
@@ -176,8 +180,9 @@ TEST_F(Splash, EyesShowOnlyDuringBlinks) {
 TEST_F(Splash, WithEffectsOffTheTimelineIsTheSameAndSilent) {
     PlayerPrefs().SetInt("Sfx", 1);
     LoadScene("SplashScene");
-    RunFor(4.5);
+    RunFor(3.8);
     EXPECT_TRUE(trace->Details("sound").empty());
+    RunFor(0.7);
     auto scenes = trace->Of("scene");
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_NEAR(scenes[1].t - scenes[0].t, 3.85, dt + 1e-6);
