@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "game/ads/ads_runtime.h"
+#include "game/sharing/show_toast.h"
 #include "engine/ui/raycast.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/audio_sdl.h"
@@ -131,6 +132,10 @@ void SetUpEngine(Engine& e, const Options& o) {
     AdsOptions ads;
     ads.settleLoads = o.headless;  // scripted runs come out the same every time
     InstallAds(e, ads);
+    JavaBridgeOptions bridge;
+    bridge.offAndroid = o.noJavaBridge;
+    bridge.settle = o.headless;
+    InstallJavaBridge(e, bridge);
     e.LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
 }
 

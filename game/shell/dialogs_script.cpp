@@ -1,0 +1,221 @@
+#include "game/shell/dialogs_script.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/ui/button.h"
+#include "game/shell/constants.h"
+#include "game/sharing/show_toast.h"
+#include "platform/http/http.h"
+
+namespace dulcino {
+using namespace dul;
+
+namespace {
+
+constexpr const char* kDefaultProbeUrl = "http://www.google.com/";
+constexpr double kDefaultProbeTimeout = 2.0;
+constexpr const char* kDefaultPackage = "com.dulcino.cakemaker";
+
+// A probe of this machine itself never goes through a proxy.
+bool IsLoopback(const std::string& url) {
+    auto start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    auto end = url.find_first_of("/?#", start);
+    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (auto at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+    if (host.rfind("[::1]", 0) == 0) return true;
+    host = host.substr(0, host.find(':'));
+    return host == "127.0.0.1" || host == "localhost";
+}
+
+}  // namespace
+
+void DialogsScript::Awake() {
+    if (dialogsTemplate) TakeTemplate();
+}
+
+void DialogsScript::TakeTemplate() {
+    GameObject* made = Engine::Current().Instantiate(dialogsTemplate, gameObject());
+    if (!made) return;  // the template's own load error says why
+    struct Slot {
+        Ref<GameObject>* field;
+        const char* name;
+        void (DialogsScript::*confirm)();
+    };
+    const Slot slots[] = {
+        {&mainMenuDialog, "HomeDialog", &DialogsScript::HomeClicked},
+        {&rateDialog, "RateDialog", &DialogsScript::RateClicked},
+        {&exitDialog, "ExitDialog", &DialogsScript::ExitClicked},
+        {&watchVideoDialog, "WatchVideoDialog", &DialogsScript::WatchVideoClicked},
+    };
+    for (const Slot& s : slots) {
+        GameObject* dialog = made->Find(s.name);
+        if (!dialog) {
+            LogWarning(Format("dialog template %s has no %s", dialogsTemplate->path.c_str(), s.name));
+            continue;
+        }
+        WireButtons(dialog, s.confirm);
+        if (!s.field->get()) *s.field = dialog;
+    }
+}
+
+void DialogsScript::WireButtons(GameObject* dialog, void (DialogsScript::*confirm)()) {
+    std::vector<Button*> buttons;
+    dialog->GetComponentsInChildren(buttons, true);
+    Ref<DialogsScript> self(this);
+    for (Button* b : buttons) {
+        if (!b->onClick.Empty()) continue;  // bound in the data: left as it is
+        const std::string& role = b->gameObject()->name;
+        void (DialogsScript::*handler)() = nullptr;
+        if (role == "YesButton") handler = confirm;
+        else if (role == "NoButton" || role == "CloseButton") handler = &DialogsScript::NoClicked;
+        if (!handler) continue;
+        b->onClick.AddListener([self, handler] {
+            DialogsScript* d = self.get();
+            if (!d) return;
+            // Heard once the handler has lifted the global pause.
+            if (Sfx* sfx = Sfx::Find()) sfx->PlayButtonSound();
+            (d->*handler)();
+        });
+    }
+}
+
+void DialogsScript::Start() {
+    if (GameObject* ads = Engine::Current().Find("AdsManager")) adsManager = ads->GetComponent<AdsManager>();
+}
+
+GameObject* DialogsScript::DialogObject(Dialog d) const {
+    switch (d) {
+        case Dialog::MainMenu: return mainMenuDialog.get();
+        case Dialog::Rate: return rateDialog.get();
+        case Dialog::Exit: return exitDialog.get();
+        case Dialog::WatchVideo: return watchVideoDialog.get();
+    }
+    return nullptr;
+}
+
+// ---- showing
+
+void DialogsScript::OnDialogVisible() {
+    AudioSystem::Of(Engine::Current()).SetPaused(true);
+    if (GameObject* v = visibleDialog.get()) v->SetActive(false);
+}
+
+void DialogsScript::Show(const Ref<GameObject>& dialog) {
+    if (GameObject* d = dialog.get()) d->SetActive(true);
+    visibleDialog = dialog;
+}
+
+void DialogsScript::ShowMainMenuDialog() {
+    OnDialogVisible();
+    Show(mainMenuDialog);
+}
+
+void DialogsScript::ShowExitDialog() {
+    OnDialogVisible();
+    Show(exitDialog);
+}
+
+void DialogsScript::ShowRateDialog() {
+    OnDialogVisible();
+    Show(rateDialog);
+}
+
+void DialogsScript::ShowWatchVideoDialog(AdsManager::Action onSuccessEvent) {
+    Probe probe = CheckForInternetConnection();
+    if (probe == Probe::kFailed) return;
+    if (probe == Probe::kNotConnected) {
+        AdsManager* ads = adsManager.get();
+        if (!ads || !ads->IsFallbackVideoAdAvailable()) return;
+    }
+    OnDialogVisible();
+    Show(watchVideoDialog);
+    onVideoSuccessEvent = std::move(onSuccessEvent);
+}
+
+// The probe waits on the main thread, as the game always has; the time-out bounds the wait so a
+// dead network cannot freeze the game for the HTTP client's default of minutes.
+DialogsScript::Probe DialogsScript::CheckForInternetConnection() {
+    const std::string url = Settings::GetString("probeUrl", kDefaultProbeUrl);
+    double timeout = Settings::GetNumber("probeTimeoutSeconds", kDefaultProbeTimeout);
+    if (!(timeout > 0) || !std::isfinite(timeout)) {
+        LogOnce(LogLevel::Warning, "probeTimeoutSeconds",
+                Format("setting probeTimeoutSeconds %g is not a time in seconds; %g s used", timeout,
+                       kDefaultProbeTimeout));
+        timeout = kDefaultProbeTimeout;
+    }
+    http::Options options;
+    options.timeoutSeconds = timeout;
+    options.useProxy = !IsLoopback(url);
+    http::OpenResult r = http::Client(options).OpenGet(url);
+    if (r.ok()) {
+        r.stream.Close();  // unread: reaching it is all we wanted
+        Trace("probe", url + " connected");
+        return Probe::kConnected;
+    }
+    if (r.failure == http::Failure::kWeb) {
+        Trace("probe", url + " not connected: " + r.error);
+        if (GameObject* t = Engine::Current().Find("Toast"))
+            if (auto* toast = t->GetComponent<ShowToast>()) toast->showToastOnUiThread("Error! Internet not Connected");
+        return Probe::kNotConnected;
+    }
+    LogError(Format("the internet probe cannot ask %s: %s", url.c_str(), r.error.c_str()));
+    return Probe::kFailed;
+}
+
+// ---- buttons
+
+void DialogsScript::OnButtonClick() {
+    Time::SetTimeScale(1);
+    AudioSystem::Of(Engine::Current()).SetPaused(false);
+    if (GameObject* v = visibleDialog.get()) v->SetActive(false);
+}
+
+void DialogsScript::HomeClicked() {
+    OnButtonClick();
+    OpenThroughLoadingScene("MainMenuScene", /*mayShowAd=*/true);
+}
+
+void DialogsScript::ExitClicked() {
+    OnButtonClick();
+    Engine::Current().platform().Quit();
+}
+
+void DialogsScript::RateClicked() {
+    OnButtonClick();
+    Engine::Current().platform().OpenURL("market://details?id=" + Settings::GetString("packageName", kDefaultPackage));
+}
+
+void DialogsScript::WatchVideoClicked() {
+    OnButtonClick();
+    if (AdsManager* ads = adsManager.get()) ads->ShowFallbackVideoAd(onVideoSuccessEvent, true);
+}
+
+void DialogsScript::NoClicked() { OnButtonClick(); }
+
+void DialogsScript::Pause() { Time::SetTimeScale(0); }
+
+DUL_REGISTER(DialogsScript) {
+    t.field("mainMenuDialog", &DialogsScript::mainMenuDialog)
+        .field("rateDialog", &DialogsScript::rateDialog)
+        .field("exitDialog", &DialogsScript::exitDialog)
+        .field("watchVideoDialog", &DialogsScript::watchVideoDialog)
+        .field("dialogsTemplate", &DialogsScript::dialogsTemplate)
+        .method("ShowMainMenuDialog", &DialogsScript::ShowMainMenuDialog)
+        .method("ShowExitDialog", &DialogsScript::ShowExitDialog)
+        .method("ShowRateDialog", &DialogsScript::ShowRateDialog)
+        .method("ShowWatchVideoDialog",
+                [](DialogsScript& d, const Value&) { d.ShowWatchVideoDialog(nullptr); })
+        .method("HomeClicked", &DialogsScript::HomeClicked)
+        .method("ExitClicked", &DialogsScript::ExitClicked)
+        .method("RateClicked", &DialogsScript::RateClicked)
+        .method("WatchVideoClicked", &DialogsScript::WatchVideoClicked)
+        .method("NoClicked", &DialogsScript::NoClicked)
+        .method("Pause", &DialogsScript::Pause);
+}
+
+}  // namespace dulcino

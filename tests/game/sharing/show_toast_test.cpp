@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/render_system.h"
+#include "game/sharing/my_lib_caller.h"
+#include "game/sharing/show_toast.h"
+#include "tests/support/fixture.h"
+
+namespace dulcino {
+namespace {
+using namespace dul;
+
+const char* kScene = R"({"objects": [
+  {"name": "Canvas", "canvas": true, "children": [
+    {"name": "Field", "components": [{"type": "Text", "text": "abc"}]}]},
+  {"name": "Toast", "components": [{"type": "ShowToast"}]}
+]})";
+
+const std::string kUiLine = "Toast (ShowToast): Running on UI thread";
+
+class Toasts : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!OffAndroid()) Start({.offAndroid = false, .settle = true});
+    }
+    virtual bool OffAndroid() const { return false; }
+    void Start(JavaBridgeOptions options) {
+        bridge = &InstallJavaBridge(E(), options);
+        LoadJson("S", kScene);
+        Step();
+        toast = Find("Toast")->GetComponent<ShowToast>();
+        field = Find("Field")->GetComponent<Text>();
+        trace->Clear();
+    }
+    // What the bridge and the toasts said, in one order.
+    std::vector<std::string> Story() const {
+        std::vector<std::string> out;
+        for (auto& e : trace->events)
+            if (e.kind == "toast" || e.kind == "clipboard" || e.kind == "log") out.push_back(e.kind + " " + e.detail);
+        return out;
+    }
+    std::string ShowingText() const {
+        const JavaBridge::Toast* t = bridge->Showing();
+        return t ? t->text : "<none>";
+    }
+
+    JavaBridge* bridge = nullptr;
+    ShowToast* toast = nullptr;
+    Text* field = nullptr;
+};
+
+TEST_F(Toasts, TwoInOneFrameShowTheirOwnTextsOneAfterTheOther) {
+    toast->showToastOnUiThread("one");
+    toast->showToastOnUiThread("two");
+    EXPECT_EQ(toast->toastString, "two");
+    Step();
+    EXPECT_EQ(Story(), (std::vector<std::string>{"log " + kUiLine, "toast one", "log " + kUiLine, "toast two"}));
+    EXPECT_EQ(ShowingText(), "one");
+    EXPECT_EQ(bridge->Waiting(), 1u);
+    RunFor(1.9);
+    EXPECT_EQ(ShowingText(), "one");
+    RunFor(0.2);
+    EXPECT_EQ(ShowingText(), "two");
+    RunFor(2.1);
+    EXPECT_EQ(ShowingText(), "<none>");
+}
+
+TEST_F(Toasts, ATaskKeepsItsTextWhenTheComponentGoesAway) {
+    toast->showToastOnUiThread("still here");
+    E().Destroy(Find("Toast"));
+    Step(2);
+    EXPECT_EQ(trace->Details("toast"), (std::vector<std::string>{"still here"}));
+}
+
+TEST_F(Toasts, StayOnScreenForTwoSecondsOfRealTimeWhileTheGameIsFrozen) {
+    Time::SetTimeScale(0);
+    toast->showToastOnUiThread("frozen");
+    Step();
+    RunFor(2.1);
+    EXPECT_EQ(ShowingText(), "<none>");
+}
+
+TEST_F(Toasts, AreDrawnAboveTheSceneAndOverlaysThatCameLater) {
+    RenderSystem& rs = RenderSystem::Install(E());
+    toast->showToastOnUiThread("first");
+    RunFor(2.2);
+    rs.AddOverlay([](DrawList& l) {  // an ad that arrived after the first toast
+        DrawText ad;
+        ad.text = "ad";
+        l.AddText(ad);
+    });
+    toast->showToastOnUiThread("Snapshot saved to gallery!");
+    RunFor(0.5);
+    const DrawList& frame = rs.frame();
+    ASSERT_GE(frame.cmds.size(), 3u);
+    const DrawCmd& last = frame.cmds.back();
+    ASSERT_EQ(last.kind, DrawCmd::Kind::Text);
+    EXPECT_EQ(frame.texts[last.text].text, "Snapshot saved to gallery!");
+    EXPECT_EQ(frame.cmds[frame.cmds.size() - 2].sprite->path, "GameImages/Common/Toast");
+    RunFor(1.6);
+    for (const DrawText& t : rs.frame().texts) EXPECT_NE(t.text, "Snapshot saved to gallery!");
+}
+
+TEST_F(Toasts, ClipboardCopyPutsAPlumKiteClipThenToastsIt) {
+    for (const std::string text : {"abc", ""}) {
+        trace->Clear();
+        field->text = text;
+        toast->ToAndroidClipBoard(field);
+        EXPECT_EQ(toast->input, text);
+        Step(2);  // the copy, then the toast it posts
+        EXPECT_EQ(Story(), (std::vector<std::string>{"log " + kUiLine, "clipboard plumKite: " + text, "log " + kUiLine,
+                                                     "toast Copied to clipboard: " + text}))
+            << "copying \"" << text << '"';
+        EXPECT_EQ(E().platform().clipboard, text);
+    }
+}
+
+TEST_F(Toasts, APostBeforeSceneStartDoesNothing) {
+    LoadJson("S", kScene);
+    ShowToast* fresh = Find("Toast")->GetComponent<ShowToast>();
+    fresh->showToastOnUiThread("too early");
+    Step(3);
+    EXPECT_TRUE(trace->Details("toast").empty());
+    EXPECT_EQ(fresh->toastString, "");
+}
+
+TEST_F(Toasts, MissingPluginIsTheBridgesOneErrorLineAndNothingElse) {
+    LoadJson("P", R"({"objects": [{"name": "Plugin", "components": [{"type": "MyLibCaller"}]}]})");
+    Step(3);
+    ASSERT_EQ(Story().size(), 1u);
+    EXPECT_NE(Story()[0].find("com.mylib.korvexplugin.AndroidPlugin"), std::string::npos) << Story()[0];
+}
+
+class ToastsOffAndroid : public Toasts {
+protected:
+    bool OffAndroid() const override { return true; }
+};
+
+TEST_F(ToastsOffAndroid, DoNothingAtAll) {
+    E().platform().clipboard = "before";
+    Start({.offAndroid = true, .settle = true});
+    EXPECT_FALSE(toast->currentActivity);
+    EXPECT_FALSE(toast->playerClass);
+    EXPECT_FALSE(toast->context);
+    toast->showToastOnUiThread("hello");
+    toast->ToAndroidClipBoard(field);
+    LoadJson("P", R"({"objects": [{"name": "Plugin", "components": [{"type": "MyLibCaller"}]}]})");
+    Step(3);
+    EXPECT_TRUE(Story().empty());
+    EXPECT_EQ(E().platform().clipboard, "before");
+    EXPECT_EQ(bridge->Showing(), nullptr);
+}
+
+}  // namespace
+}  // namespace dulcino
