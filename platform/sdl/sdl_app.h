@@ -1,0 +1,65 @@
+#pragma once
+// The desktop backend: a window with its main loop, an offscreen renderer for headless drawing,
+// and the device services on SDL.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+
+namespace dulsdl {
+
+struct WindowOptions {
+    int windowWidth = 540, windowHeight = 960;  // points, when no screen is emulated
+    // An emulated device screen in pixels (--screen WxH): the game sees exactly this size and the
+    // window shows it scaled to fit. 0: the game sees the window's own pixels.
+    int screenWidth = 0, screenHeight = 0;
+    bool fullscreen = false;
+    int frames = -1;   // --frames N: stop after N frames; < 0 runs until quit
+    std::string shot;  // --shot FILE: the last drawn frame as PNG, written at the end
+    std::string title = "Dulcino";
+    bool vsync = true;
+};
+
+// Opens the window and runs frames until the platform's quitRequested is set, the window is
+// closed or `frames` have run. The mouse and the first touch finger are the one pointer (screen
+// pixels from the bottom left); Escape is the back key; F11 toggles full screen. Frames are paced
+// to the platform's target frame rate (60 when unset); dt is real time, at most 0.1 s.
+// Installs the RenderSystem if the engine has none. Without a display it prints one line and
+// returns 2.
+int RunWindowed(dul::Engine& engine, const WindowOptions& options);
+
+// A renderer drawing into memory (no display needed) for headless runs and tests; it follows the
+// view's size each frame. Null, with one log line, if SDL cannot make one.
+std::unique_ptr<dul::Renderer> CreateOffscreenRenderer(dul::Vec2 screenPx);
+
+// Saves a renderer's last drawn frame as PNG; false (one log line) on failure.
+bool SaveFramePng(dul::Renderer& renderer, const std::string& file);
+
+struct SdlPlatformSettings {
+    // Store links: "market://details?id=X" opens storeDetailsUrl + X, "market://search?q=Q" opens
+    // storeSearchUrl + Q (assets/settings.json: storePageWeb, storeSearchWeb).
+    std::string storeDetailsUrl = "https://play.google.com/store/apps/details?id=";
+    std::string storeSearchUrl = "https://play.google.com/store/search?q=";
+    std::string dataDir;        // empty: $XDG_DATA_HOME/dulcino, else ~/.local/share/dulcino
+    std::string picturesDir;    // empty: $XDG_PICTURES_DIR, else ~/Pictures
+    float dpi = 0;              // > 0 emulates a device (--dpi); 0: the display's, 160 without one
+    bool openInBrowser = true;  // false: URLs are only recorded and traced (tests)
+};
+
+// The device on the desktop. The screen size is kept up to date by RunWindowed.
+class SdlPlatform : public dul::Platform {
+public:
+    explicit SdlPlatform(SdlPlatformSettings settings = {});
+    float Dpi() const override;
+    void OpenURL(const std::string& url) override;
+    void SetClipboardText(const std::string& text) override;
+    // What a URL opens on the desktop: store links become web pages, absolute paths file URLs.
+    std::string DesktopUrl(const std::string& url) const;
+    const SdlPlatformSettings& settings() const { return settings_; }
+
+private:
+    SdlPlatformSettings settings_;
+};
+
+}  // namespace dulsdl

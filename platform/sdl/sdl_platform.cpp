@@ -1,0 +1,87 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace dulsdl {
+namespace {
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : "";
+}
+
+std::string Home() {
+    std::string h = Env("HOME");
+    return h.empty() ? "." : h;
+}
+
+// The value of `key` in a URL's query ("id" in "market://details?id=X&hl=en").
+std::string QueryValue(const std::string& url, const std::string& key) {
+    auto q = url.find('?');
+    if (q == std::string::npos) return "";
+    std::string query = url.substr(q + 1);
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t amp = query.find('&', start);
+        std::string part = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        if (part.rfind(key + "=", 0) == 0) return part.substr(key.size() + 1);
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return "";
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformSettings s) : settings_(std::move(s)) {
+    if (settings_.dataDir.empty()) {
+        std::string xdg = Env("XDG_DATA_HOME");
+        settings_.dataDir = (xdg.empty() ? Home() + "/.local/share" : xdg) + "/dulcino";
+    }
+    if (settings_.picturesDir.empty()) {
+        std::string xdg = Env("XDG_PICTURES_DIR");
+        settings_.picturesDir = xdg.empty() ? Home() + "/Pictures" : xdg;
+    }
+    dataPath = settings_.dataDir;
+    picturesPath = settings_.picturesDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath, ec);
+    if (ec)
+        dul::LogWarning(
+            dul::Format("cannot make the data folder %s: %s", dataPath.c_str(), ec.message().c_str()));
+    if (settings_.dpi > 0) dpi = settings_.dpi;
+}
+
+float SdlPlatform::Dpi() const {
+    if (settings_.dpi > 0) return settings_.dpi;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        float d = 0;
+        if (SDL_GetDisplayDPI(0, &d, nullptr, nullptr) == 0 && d > 0) return d;
+    }
+    return dpi;
+}
+
+std::string SdlPlatform::DesktopUrl(const std::string& url) const {
+    if (url.rfind("market://details", 0) == 0) return settings_.storeDetailsUrl + QueryValue(url, "id");
+    if (url.rfind("market://search", 0) == 0) return settings_.storeSearchUrl + QueryValue(url, "q");
+    if (!url.empty() && url[0] == '/') return "file://" + url;
+    return url;
+}
+
+void SdlPlatform::OpenURL(const std::string& url) {
+    Platform::OpenURL(url);  // recorded and traced as asked
+    if (!settings_.openInBrowser) return;
+    std::string target = DesktopUrl(url);
+    if (SDL_OpenURL(target.c_str()) != 0)
+        dul::LogWarning(dul::Format("cannot open %s: %s", target.c_str(), SDL_GetError()));
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    Platform::SetClipboardText(text);
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
+        dul::LogWarning(dul::Format("cannot copy to the clipboard: %s", SDL_GetError()));
+}
+
+}  // namespace dulsdl

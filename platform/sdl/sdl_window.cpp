@@ -1,0 +1,239 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/codec.h"
+#include "engine/render/render_system.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace dulsdl {
+using namespace dul;
+
+std::unique_ptr<Renderer> CreateOffscreenRenderer(Vec2 screenPx) {
+    int w = std::max(1, int(std::lround(screenPx.x))), h = std::max(1, int(std::lround(screenPx.y)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        LogError(Format("cannot draw offscreen at %dx%d: %s", w, h, SDL_GetError()));
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, nullptr, surface);
+}
+
+bool SaveFramePng(Renderer& renderer, const std::string& file) {
+    Vec2 size = renderer.FrameSize();
+    int w = int(size.x), h = int(size.y);
+    auto t = Texture::Create(w, h);
+    if (w <= 0 || h <= 0 || !renderer.ReadPixels(0, 0, w, h, t->pixels.data())) {
+        LogError(Format("cannot save %s: no drawn frame to read", file.c_str()));
+        return false;
+    }
+    std::vector<uint8_t> png;
+    return EncodePng(*t, png) && WriteFileBytes(file, png);
+}
+
+namespace {
+// Maps window points to the game's screen pixels (bottom left origin), through high-DPI scaling
+// and the letterbox of an emulated screen.
+struct PointerMap {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    Vec2 screen;
+
+    Vec2 FromPoints(float x, float y) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        return FromPixels(x * ow / std::max(1, ww), y * oh / std::max(1, wh), ow, oh);
+    }
+    Vec2 FromNormalised(float nx, float ny) const {
+        int ow = 1, oh = 1;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        return FromPixels(nx * ow, ny * oh, ow, oh);
+    }
+    Vec2 FromPixels(float px, float py, int ow, int oh) const {
+        float s = std::min(ow / screen.x, oh / screen.y);
+        float dx = (ow - screen.x * s) * 0.5f, dy = (oh - screen.y * s) * 0.5f;
+        float sx = (px - dx) / s, sy = (py - dy) / s;
+        return {sx, screen.y - sy};
+    }
+};
+
+void ToggleFullscreen(SDL_Window* w) {
+    bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers only, not twice
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "dulcino: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "run with --headless\n");
+        return 2;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "dulcino: no display to open a window on (%s); run with --headless\n",
+                     SDL_GetError());
+        return 2;
+    }
+    // With no display SDL falls back to an invisible window; only take one when asked for by
+    // name (SDL_VIDEODRIVER=dummy in tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+        std::fprintf(stderr, "dulcino: no display to open a window on; run with --headless\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 2;
+    }
+    bool emulated = o.screenWidth > 0 && o.screenHeight > 0;
+    int ww = o.windowWidth, wh = o.windowHeight;
+    if (emulated) {
+        // The device's screen, shrunk to fit the desktop if it is larger.
+        ww = o.screenWidth;
+        wh = o.screenHeight;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            float s = std::min({1.f, 0.9f * usable.w / ww, 0.9f * usable.h / wh});
+            ww = std::max(1, int(ww * s));
+            wh = std::max(1, int(wh * s));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    if (!window) {
+        std::fprintf(stderr, "dulcino: cannot open a window (%s); run with --headless\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 2;
+    }
+    Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* sr = SDL_CreateRenderer(window, -1, rflags);
+    if (!sr) sr = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sr) {
+        std::fprintf(stderr, "dulcino: cannot draw in the window (%s); run with --headless\n",
+                     SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 2;
+    }
+    int rc = 0;
+    {
+        SdlRenderer renderer(sr, window);
+        RenderSystem& rs = RenderSystem::Install(engine);
+        Renderer* previous = rs.renderer();
+        rs.SetRenderer(&renderer);
+        Platform& platform = engine.platform();
+
+        auto screenSize = [&]() -> Vec2 {
+            if (emulated) return {float(o.screenWidth), float(o.screenHeight)};
+            int w = 1, h = 1;
+            SDL_GetRendererOutputSize(sr, &w, &h);
+            return {float(std::max(1, w)), float(std::max(1, h))};
+        };
+        platform.screen = screenSize();
+        PointerMap map{window, sr, platform.screen};
+        SDL_FingerID finger = 0;
+        bool fingerDown = false;
+        const double freq = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool first = true;
+        int frames = 0;
+
+        while (!platform.quitRequested) {
+            platform.screen = screenSize();
+            map.screen = platform.screen;
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                InputEvent in;
+                switch (ev.type) {
+                    case SDL_QUIT:
+                        platform.Quit();
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                            break;
+                        in.type =
+                            ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::Down : InputEvent::Type::Up;
+                        in.position = map.FromPoints(float(ev.button.x), float(ev.button.y));
+                        engine.PushInput(in);
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                        in.type = InputEvent::Type::Move;
+                        in.position = map.FromPoints(float(ev.motion.x), float(ev.motion.y));
+                        engine.PushInput(in);
+                        break;
+                    case SDL_FINGERDOWN:
+                        if (fingerDown) break;  // only the first finger is the pointer
+                        fingerDown = true;
+                        finger = ev.tfinger.fingerId;
+                        in.type = InputEvent::Type::Down;
+                        in.position = map.FromNormalised(ev.tfinger.x, ev.tfinger.y);
+                        engine.PushInput(in);
+                        break;
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP:
+                        if (!fingerDown || ev.tfinger.fingerId != finger) break;
+                        in.type = ev.type == SDL_FINGERUP ? InputEvent::Type::Up : InputEvent::Type::Move;
+                        in.position = map.FromNormalised(ev.tfinger.x, ev.tfinger.y);
+                        if (ev.type == SDL_FINGERUP) fingerDown = false;
+                        engine.PushInput(in);
+                        break;
+                    case SDL_KEYDOWN:
+                        if (ev.key.repeat) break;
+                        in.type = InputEvent::Type::KeyDown;
+                        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                            in.key = Key::Escape;
+                        else if (ev.key.keysym.sym == SDLK_F11) {
+                            in.key = Key::F11;
+                            ToggleFullscreen(window);
+                        } else
+                            in.key = Key::Other;
+                        engine.PushInput(in);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (platform.quitRequested) break;
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = first ? 1.0 / 60 : std::min(0.1, double(now - last) / freq);
+            first = false;
+            last = now;
+            engine.Step(dt);
+            renderer.Present();
+            ++frames;
+            if (o.frames >= 0 && frames >= o.frames) break;
+
+            // Pacing: vsync usually holds us; a lower target rate (or no vsync) sleeps the rest.
+            int fps = platform.targetFrameRate > 0 ? platform.targetFrameRate : 60;
+            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            double rest = 1.0 / fps - spent;
+            if (rest > 0.001) SDL_Delay(Uint32(rest * 1000));
+        }
+        if (!o.shot.empty() && !renderer.SavePng(o.shot)) rc = 1;
+        rs.SetRenderer(previous);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return rc;
+}
+
+}  // namespace dulsdl

@@ -1,0 +1,499 @@
+// Drawing from the hierarchy to pixels, checked on offscreen frames.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/routine.h"
+#include "engine/render/canvas_group.h"
+#include "engine/render/codec.h"
+#include "engine/render/rect_mask_2d.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/raycast.h"
+#include "engine/ui/text.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace dul::test {
+namespace {
+
+TEST_F(RenderTest, RotatedScaledTintedSpriteLandsOnItsPixels) {
+    Image* img = Box("Item", {100, 50}, {100, 100}, {0.2f, 0.6f, 1.0f, 1}, "T/White");
+    img->gameObject()->localEulerAngles.z = 45;
+    img->gameObject()->localScale = {2, 1, 1};
+    Frame();
+    const Rgb tint{51, 153, 255};
+    // Offsets from the centre, in canvas units, and whether the turned 200 × 100 box covers them.
+    struct Case {
+        Vec2 offset;
+        bool inside;
+    };
+    const float c = std::cos(45 * kDeg2Rad), s = std::sin(45 * kDeg2Rad);
+    auto turned = [&](Vec2 local) { return Vec2{local.x * c - local.y * s, local.x * s + local.y * c}; };
+    const Case cases[] = {
+        {{0, 0}, true},
+        {turned({90, 0}), true},  // far along the stretched axis
+        {turned({0, 45}), true},
+        {turned({0, -45}), true},
+        {turned({0, 60}), false},   // beyond the short side
+        {turned({110, 0}), false},  // beyond the long side
+        {{-90, 40}, false},         // inside the box as it would be unturned
+        {{90, -40}, false},
+    };
+    for (const Case& k : cases) {
+        Rgb got = At(Vec2{100, 50} + k.offset);
+        EXPECT_TRUE(got.Near(k.inside ? tint : kBlack)) << k.offset.x << "," << k.offset.y << " got " << got;
+    }
+}
+
+TEST_F(RenderTest, PicturesKeepTheirOrientationWhenTurnedOrMirrored) {
+    // Quadrants: red top left, green top right, blue bottom left, white bottom right.
+    Svg("T/Quads", 100, 100,
+        R"(<rect width="50" height="50" fill="#FF0000"/><rect x="50" width="50" height="50" fill="#00FF00"/>)"
+        R"(<rect y="50" width="50" height="50" fill="#0000FF"/><rect x="50" y="50" width="50" height="50" fill="#FFFFFF"/>)");
+    Image* img = Box("Quads", {30, -40}, {120, 80}, {1, 1, 1, 1}, "T/Quads");
+    GameObject* g = img->gameObject();
+    g->pivot = {0.25f, 0.5f};
+    struct Corner {
+        Vec2 local;  // a quadrant's middle, in the object's local space
+        Rgb colour;
+    };
+    // The rect runs from -30 to 90 across and from -40 to 40 up.
+    const Corner corners[] = {{{0, 20}, kRed}, {{60, 20}, kGreen}, {{0, -20}, kBlue}, {{60, -20}, kWhite}};
+    for (float angle : {0.f, 90.f, 180.f, 270.f, 30.f}) {
+        for (float mirror : {1.f, -1.f}) {
+            g->localEulerAngles.z = angle;
+            g->localScale = {mirror, 1, 1};
+            Frame();
+            for (const Corner& c : corners) {
+                Rgb got = At(g->TransformPoint(c.local));
+                EXPECT_TRUE(got.Near(c.colour)) << "angle " << angle << " mirror " << mirror << " at "
+                                                << c.local.x << "," << c.local.y << " got " << got;
+            }
+        }
+    }
+}
+
+TEST_F(RenderTest, LargePicturesKeepTheirMappingAcrossTheFrameAndClips) {
+    // A large picture (as backgrounds are) of four bands across: red, green, blue, white.
+    Svg("T/Bands", 640, 960,
+        R"(<rect width="160" height="960" fill="#FF0000"/><rect x="160" width="160" height="960" fill="#00FF00"/>)"
+        R"(<rect x="320" width="160" height="960" fill="#0000FF"/><rect x="480" width="160" height="960" fill="#FFFFFF"/>)");
+    // 1000 wide on a 640 wide canvas: bands of 250 from -500, over both edges of the frame;
+    // filled to 90 %, so only part of the picture is mapped.
+    Image* wide = Box("Wide", {0, 0}, {1000, 960}, {1, 1, 1, 1}, "T/Bands");
+    wide->fillAmount = 0.9f;
+    Frame();
+    for (float y : {-400.f, -200.f, 0.f, 200.f, 400.f})
+        for (auto [x, colour] : {std::pair{-300.f, kRed}, {-150.f, kGreen}, {100.f, kBlue}, {300.f, kWhite}})
+            EXPECT_TRUE(At({x, y}).Near(colour)) << x << "," << y << " " << At({x, y});
+
+    wide->gameObject()->SetActive(false);
+    Image* mask = Box("Mask", {0, 0}, {400, 400}, {0, 0, 0, 0});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    Box("Clipped", {0, 0}, {1000, 960}, {1, 1, 1, 1}, "T/Bands", mask->gameObject())->fillAmount = 0.9f;
+    Frame();
+    for (float y : {-150.f, 0.f, 150.f})
+        for (auto [x, colour] : {std::pair{-150.f, kGreen}, {100.f, kBlue}, {-300.f, kBlack}})
+            EXPECT_TRUE(At({x, y}).Near(colour)) << x << "," << y << " " << At({x, y});
+}
+
+TEST_F(RenderTest, UpIsTheTopOfTheFrame) {
+    // SDL counts rows from the top: a box high on the canvas is in the frame's first rows.
+    Box("High", {0, 400}, {100, 100}, {1, 0, 0, 1});
+    Frame();
+    uint8_t px[3];
+    SDL_Rect r{320, 960 - (480 + 440), 1, 1};
+    SDL_SetRenderTarget(Sdl().sdl(), Sdl().frameTexture());
+    ASSERT_EQ(SDL_RenderReadPixels(Sdl().sdl(), &r, SDL_PIXELFORMAT_RGB24, px, 3), 0);
+    EXPECT_TRUE((Rgb{px[0], px[1], px[2]}.Near(kRed)));
+    EXPECT_TRUE(At({0, 440}).Near(kRed));
+    EXPECT_TRUE(At({0, -440}).Near(kBlack));
+}
+
+TEST_F(RenderTest, HierarchyOrderDecidesWhatIsOnTop) {
+    Image* parent = Box("Parent", {0, 0}, {200, 200}, {1, 0, 0, 1});
+    Box("Child", {0, 0}, {100, 100}, {0, 1, 0, 1}, nullptr, parent->gameObject());
+    Image* later = Box("Later", {80, 0}, {100, 100}, {0, 0, 1, 1});
+    Frame();
+    EXPECT_TRUE(At({-80, 0}).Near(kRed));
+    EXPECT_TRUE(At({0, 0}).Near(kGreen));  // a child over its parent
+    EXPECT_TRUE(At({40, 0}).Near(kBlue));  // a later sibling over the earlier one's whole subtree
+
+    later->gameObject()->SetAsFirstSibling();
+    Frame();
+    EXPECT_TRUE(At({40, 0}).Near(kGreen));
+    EXPECT_TRUE(At({110, 0}).Near(kBlue));
+
+    // Inactive objects (with their children) and disabled graphics are not drawn.
+    parent->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(At({-80, 0}).Near(kBlack));
+    EXPECT_TRUE(At({0, 0}).Near(kGreen));
+    parent->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kBlack));
+    EXPECT_TRUE(At({110, 0}).Near(kBlue));
+}
+
+TEST_F(RenderTest, CanvasGroupAlphaMultipliesDownTheSubtree) {
+    GameObject* outer = engine->CreateObject("Outer", canvas);
+    auto* g1 = outer->AddComponent<CanvasGroup>();
+    g1->alpha = 0.5f;
+    GameObject* inner = engine->CreateObject("Inner", outer);
+    auto* g2 = inner->AddComponent<CanvasGroup>();
+    g2->alpha = 0.5f;
+    Box("Half", {-100, 0}, {50, 50}, {1, 1, 1, 1}, nullptr, outer);
+    Box("Quarter", {0, 0}, {50, 50}, {1, 1, 1, 1}, nullptr, inner);
+    Box("Eighth", {100, 0}, {50, 50}, {1, 1, 1, 0.5f}, nullptr, inner);  // its own alpha too
+    Frame();
+    EXPECT_TRUE(At({-100, 0}).Near({128, 128, 128}, 3)) << At({-100, 0});
+    EXPECT_TRUE(At({0, 0}).Near({64, 64, 64}, 3)) << At({0, 0});
+    EXPECT_TRUE(At({100, 0}).Near({32, 32, 32}, 3)) << At({100, 0});
+
+    g2->ignoreParentGroups = true;
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near({128, 128, 128}, 3)) << At({0, 0});
+    g1->SetEnabled(false);
+    g2->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(At({-100, 0}).Near(kWhite));
+    EXPECT_TRUE(CanvasGroup::IsInteractable(inner));
+    g1->SetEnabled(true);
+    g1->interactable = false;
+    EXPECT_FALSE(CanvasGroup::IsInteractable(inner));
+    g2->SetEnabled(true);  // ignores the groups above
+    EXPECT_TRUE(CanvasGroup::IsInteractable(inner));
+}
+
+TEST_F(RenderTest, RectMaskClipsItsChildrenOnly) {
+    Image* maskImg = Box("Mask", {0, 0}, {100, 100}, {0, 0, 1, 1});
+    maskImg->gameObject()->AddComponent<RectMask2D>();
+    Box("Big", {0, 0}, {300, 300}, {1, 0, 0, 1}, nullptr, maskImg->gameObject());
+    GameObject* inner =
+        Box("InnerMask", {40, 0}, {60, 300}, {0, 0, 0, 0}, nullptr, maskImg->gameObject())->gameObject();
+    inner->AddComponent<RectMask2D>();
+    Box("Tall", {0, 0}, {300, 300}, {0, 1, 0, 1}, nullptr, inner);
+    Box("After", {0, -200}, {300, 50}, {1, 1, 1, 1});  // a later sibling: not clipped
+    Frame();
+    EXPECT_TRUE(At({-30, 0}).Near(kRed));
+    EXPECT_TRUE(At({-60, 0}).Near(kBlack));  // outside the mask
+    EXPECT_TRUE(At({0, 80}).Near(kBlack));
+    EXPECT_TRUE(At({30, 0}).Near(kGreen));   // both masks hold
+    EXPECT_TRUE(At({30, 70}).Near(kBlack));  // the inner mask is tall but the outer one is not
+    EXPECT_TRUE(At({-140, -200}).Near(kWhite));
+}
+
+TEST_F(RenderTest, RaycastPicksTheTopmostTarget) {
+    Image* back = Box("Back", {0, 0}, {300, 300}, {1, 0, 0, 1});
+    Image* front = Box("Front", {50, 0}, {100, 100}, {0, 1, 0, 1});
+    Image* turned = Box("Turned", {-100, 0}, {100, 20}, {0, 0, 1, 1});
+    turned->gameObject()->localEulerAngles.z = 90;
+    auto hit = [&](Vec2 world) {
+        Graphic* g = RaycastTop(*engine, engine->WorldToScreen(world));
+        return g ? g->gameObject()->name : std::string("-");
+    };
+    EXPECT_EQ(hit({50, 0}), "Front");
+    EXPECT_EQ(hit({-50, 0}), "Back");
+    EXPECT_EQ(hit({-100, 40}), "Turned");  // along its turned length
+    EXPECT_EQ(hit({-130, 0}), "Back");     // beside it, though inside it unturned
+    EXPECT_EQ(hit({200, 0}), "-");
+
+    front->raycastTarget = false;
+    EXPECT_EQ(hit({50, 0}), "Back");
+    front->raycastTarget = true;
+    front->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    EXPECT_EQ(hit({50, 0}), "Back");
+    front->gameObject()->SetActive(false);
+    EXPECT_EQ(hit({50, 0}), "Back");
+
+    // A masked child is hit only inside its mask.
+    back->gameObject()->AddComponent<RectMask2D>();
+    Box("Spill", {150, 0}, {200, 50}, {1, 1, 1, 1}, nullptr, back->gameObject());
+    EXPECT_EQ(hit({140, 0}), "Spill");
+    EXPECT_EQ(hit({200, 0}), "-");
+    back->SetEnabled(false);  // a disabled graphic takes nothing; the mask still clips
+    EXPECT_EQ(hit({-50, 50}), "-");
+}
+
+TEST_F(RenderTest, MissingOrBrokenPictureDrawsMagentaAndIsLoggedOnce) {
+    std::ofstream(assets->path() + "/Resources/T/Broken.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">this is not a picture</svg>)";
+    std::ofstream(assets->path() + "/Resources/T/Garbage.svg") << "\x89PNG not an svg at all";
+    const char* paths[] = {"T/Nope", "T/Broken", "T/Garbage"};
+    float x = -200;
+    std::vector<Image*> boxes;
+    for (const char* p : paths) {
+        boxes.push_back(Box(p, {x, 0}, {80, 80}, {1, 1, 1, 1}, p));
+        x += 200;
+    }
+    Frame(3);
+    x = -200;
+    for (const char* p : paths) {
+        EXPECT_TRUE(At({x, 0}).Near(kMagenta)) << p << " " << At({x, 0});
+        EXPECT_EQ(LinesAbout(p), 1) << p;
+        x += 200;
+    }
+    // The placeholder keeps its alpha.
+    boxes[0]->color.a = 0.5f;
+    Frame();
+    EXPECT_TRUE(At({-200, 0}).Near({128, 0, 128}, 3)) << At({-200, 0});
+}
+
+TEST_F(RenderTest, ImageSizeAspectAndFill) {
+    // No rect: the picture's native size (200 × 100).
+    Box("Native", {-150, 300}, {0, 0}, {1, 1, 1, 1}, "T/Wide");
+    // Preserve aspect in a tall rect: 100 × 50 in the middle of 100 × 200.
+    Image* fit = Box("Fit", {150, 300}, {100, 200}, {1, 1, 1, 1}, "T/Wide");
+    fit->preserveAspect = true;
+    Image* bar = Box("Bar", {0, 0}, {200, 40}, {0, 1, 0, 1});
+    bar->fillAmount = 0.25f;
+    Image* up = Box("Up", {0, -200}, {40, 200}, {0, 0, 1, 1});
+    up->fillAmount = 0.5f;
+    up->fillMethod = Image::FillMethod::Vertical;
+    Frame();
+    EXPECT_TRUE(At({-150 - 95, 300}).Near(kWhite));
+    EXPECT_TRUE(At({-150 - 105, 300}).Near(kBlack));
+    EXPECT_TRUE(At({-150, 300 + 45}).Near(kWhite));
+    EXPECT_TRUE(At({-150, 300 + 55}).Near(kBlack));
+    EXPECT_TRUE(At({150, 300 + 20}).Near(kWhite));
+    EXPECT_TRUE(At({150, 300 + 30}).Near(kBlack));
+    EXPECT_TRUE(At({150 + 45, 300}).Near(kWhite));
+    EXPECT_TRUE(At({-95, 0}).Near(kGreen));  // the left quarter of the bar
+    EXPECT_TRUE(At({-55, 0}).Near(kGreen));
+    EXPECT_TRUE(At({-45, 0}).Near(kBlack));
+    EXPECT_TRUE(At({0, -295}).Near(kBlue));  // the bottom half of the column
+    EXPECT_TRUE(At({0, -205}).Near(kBlue));
+    EXPECT_TRUE(At({0, -195}).Near(kBlack));
+
+    fit->SetNativeSize();
+    EXPECT_EQ(fit->gameObject()->rectSize(), (Vec2{200, 100}));
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsColourWhereItsAlignmentPutsIt) {
+    GameObject* g = engine->CreateObject("Label", canvas);
+    g->sizeDelta = {600, 120};
+    auto* text = g->AddComponent<Text>();
+    text->text = "Hello";
+    text->fontSize = 60;
+    text->bold = true;
+    text->color = {1, 0.8f, 0, 1};
+    // Counts lit pixels and finds the brightest in a band of the canvas.
+    auto lit = [&](float x0, float x1, Rgb* brightest = nullptr) {
+        Vec2 a = engine->WorldToScreen({x0, -60});
+        int w = int(x1 - x0), h = 120;
+        std::vector<uint8_t> px(size_t(w) * h * 3);
+        EXPECT_TRUE(renderer->ReadPixels(int(a.x), int(a.y), w, h, px.data()));
+        int n = 0, best = -1;
+        for (size_t i = 0; i < px.size(); i += 3) {
+            int sum = px[i] + px[i + 1] + px[i + 2];
+            n += sum > 60;
+            if (brightest && sum > best) {
+                best = sum;
+                *brightest = {px[i], px[i + 1], px[i + 2]};
+            }
+        }
+        return n;
+    };
+    struct Case {
+        int align;
+        bool left, right;
+    };
+    for (Case k : {Case{Text::MiddleLeft, true, false}, Case{Text::MiddleCenter, false, false},
+                   Case{Text::MiddleRight, false, true}}) {
+        text->alignment = k.align;
+        Frame();
+        Rgb top;
+        EXPECT_GT(lit(-300, 300, &top), 200) << k.align;
+        EXPECT_TRUE(top.Near({255, 204, 0}, 6)) << top;
+        EXPECT_EQ(lit(-300, -200) > 50, k.left) << k.align;
+        EXPECT_EQ(lit(200, 300) > 50, k.right) << k.align;
+    }
+}
+
+TEST_F(RenderTest, OverlaysDrawAboveTheSceneUntilRemoved) {
+    Box("Scene", {0, 0}, {300, 300}, {1, 0, 0, 1});
+    int id = Rs().AddOverlay([](DrawList& l) {
+        l.AddSprite(nullptr, {-50, -50, 100, 100}, Affine{}, {0, 1, 0, 1});
+    });
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kGreen));
+    EXPECT_TRUE(At({100, 0}).Near(kRed));
+    Rs().RemoveOverlay(id);
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kRed));
+}
+
+// End-of-frame capture: what a snapshot routine sees, shown again on the screen.
+class Snapper : public Component {
+public:
+    TexturePtr shot;
+    GameObject* preview = nullptr;
+    Routine Take() {
+        preview->SetActive(false);  // the preview of an earlier shot is not in the picture
+        co_await EndOfFrame();
+        shot = CaptureScreen(640, 960);
+        preview->SetActive(true);
+    }
+};
+
+TEST_F(RenderTest, CaptureAtEndOfFrameHoldsThatFrameAndCanBeShown) {
+    Image* box = Box("Box", {-200, 300}, {100, 100}, {1, 0, 0, 1});
+    GameObject* preview = engine->CreateObject("Preview", canvas);
+    preview->sizeDelta = {320, 480};  // the whole screen at half size
+    preview->SetAnchoredPosition({0, 0});
+    auto* raw = preview->AddComponent<RawImage>();
+    Frame();
+    auto* snap = canvas->AddComponent<Snapper>();
+    snap->preview = preview;
+    box->color = {0, 1, 0, 1};  // changed in the capture frame: the picture has it
+    snap->StartCoroutine(snap->Take());
+    Frame();
+    ASSERT_TRUE(snap->shot);
+    EXPECT_EQ(snap->shot->width, 640);
+    EXPECT_EQ(snap->shot->height, 960);
+    EXPECT_EQ(snap->shot->format, Texture::Format::RGB24);
+    auto pixel = [&](int x, int yFromTop) {
+        const uint8_t* p = snap->shot->pixels.data() + size_t(yFromTop) * snap->shot->Pitch() + x * 3;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(pixel(120, 180).Near(kGreen)) << pixel(120, 180);  // the box, rows from the top
+    EXPECT_TRUE(pixel(320, 480).Near(kBlack));                     // no preview in the picture
+
+    raw->texture = snap->shot;
+    Frame();
+    EXPECT_TRUE(At({-100, 150}).Near(kGreen)) << At({-100, 150});  // the box, at half size
+    EXPECT_TRUE(At({-200, 300}).Near(kGreen));                     // and the box itself
+    // The same picture as a sprite on an image.
+    raw->SetEnabled(false);
+    preview->AddComponent<Image>()->sprite = MakeSprite(snap->shot);
+    Frame();
+    EXPECT_TRUE(At({-100, 150}).Near(kGreen));
+}
+
+TEST_F(RenderTest, CaptureWithoutARendererIsBlackAndSaidOnce) {
+    Box("Box", {0, 0}, {640, 960}, {1, 1, 1, 1});
+    Rs().SetRenderer(nullptr);
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+        TexturePtr shot = Rs().Capture(64, 32);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width, 64);
+        EXPECT_EQ(shot->height, 32);
+        EXPECT_TRUE(std::all_of(shot->pixels.begin(), shot->pixels.end(), [](uint8_t b) { return b == 0; }));
+    }
+    EXPECT_EQ(LinesAbout("without a renderer"), 1);
+    EXPECT_FALSE(Rs().frame().cmds.empty());  // the frame is still built
+}
+
+TEST_F(RenderTest, CapturedFrameEncodesAsJpegAndPng) {
+    Box("Box", {0, 0}, {200, 200}, {1, 0.5f, 0, 1});
+    Frame();
+    TexturePtr shot = Rs().Capture(640, 960);
+    std::vector<uint8_t> jpg, png;
+    ASSERT_TRUE(EncodeJpeg(*shot, 100, jpg));
+    ASSERT_GT(jpg.size(), 4u);
+    EXPECT_EQ(jpg[0], 0xFF);
+    EXPECT_EQ(jpg[1], 0xD8);
+    ASSERT_TRUE(EncodePng(*shot, png));
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+
+    for (auto* bytes : {&jpg, &png}) {
+        TexturePtr back = DecodeImage(*bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 640);
+        EXPECT_EQ(back->height, 960);
+        const uint8_t* mid = back->pixels.data() + size_t(480) * back->Pitch() + 320 * back->BytesPerPixel();
+        EXPECT_TRUE((Rgb{mid[0], mid[1], mid[2]}.Near({255, 128, 0}, 3)));
+    }
+    EXPECT_FALSE(DecodeImage({1, 2, 3, 4}));
+    EXPECT_FALSE(EncodePng(*Texture::Create(0, 0), png));
+}
+
+TEST_F(RenderTest, PicturesRasteriseAgainOnlyWhenTheirScaleChangesEnough) {
+    Box("A", {0, 0}, {100, 100}, {1, 1, 1, 1}, "T/White");
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+    engine->platform().screen = {1280, 1920};  // the window grew: twice the pixels per unit
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
+    for (Vec2 near : {Vec2{1300, 1950}, Vec2{1240, 1860}}) {  // a little larger or smaller: it still serves
+        engine->platform().screen = near;
+        Frame();
+        EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0) << near.x;
+    }
+    EXPECT_TRUE(At({45, 45}).Near(kWhite));
+    EXPECT_TRUE(At({55, 0}).Near(kBlack));
+}
+
+TEST_F(RenderTest, QuadsOfOnePictureShareOneDrawCall) {
+    // Turned a little, so the software renderer takes them as triangles too.
+    for (int i = 0; i < 3; ++i)
+        Box("W" + std::to_string(i), {-200 + i * 100.f, 0}, {50, 50}, {1, 1, 1, 1}, "T/White")
+            ->gameObject()
+            ->localEulerAngles.z = 10;
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().quads, 3);
+    EXPECT_EQ(Sdl().lastFrameStats().geometryCalls, 1);
+    Image* plain = Box("Plain", {0, 200}, {50, 50});
+    plain->gameObject()->localEulerAngles.z = 10;
+    plain->gameObject()->SetSiblingIndex(1);  // index 0 is W0
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().geometryCalls, 3);
+    // Upright quads are copies on the software renderer, and look the same either way.
+    for (bool copies : {true, false}) {
+        Sdl().SetSoftwareCopies(copies);
+        for (auto* c : {"W0", "W1", "W2", "Plain"}) engine->Find(c)->localEulerAngles.z = 0;
+        Frame();
+        EXPECT_EQ(Sdl().lastFrameStats().copies, copies ? 4 : 0);
+        EXPECT_TRUE(At({-100, 20}).Near(kWhite));
+        EXPECT_TRUE(At({-100, 30}).Near(kBlack));
+        EXPECT_TRUE(At({0, 220}).Near(kWhite));
+    }
+}
+
+TEST_F(RenderTest, ImagesAndTextsLoadFromSceneData) {
+    SceneLoader::LoadScene(*engine, "Data", nlohmann::json::parse(R"({"objects": [
+      {"name": "Canvas", "canvas": true, "children": [
+        {"name": "Pic", "rect": {"size": [100, 100]}, "components": [
+          {"type": "Image", "sprite": "T/White", "color": "#00FF00", "raycastTarget": false, "preserveAspect": true,
+           "fillAmount": 0.5, "fillMethod": 1}]},
+        {"name": "Label", "components": [{"type": "Text", "text": "Hi", "fontSize": 40, "bold": true, "alignment": 0,
+           "color": [1, 0, 0, 1]}]},
+        {"name": "Raw", "components": [{"type": "RawImage", "uvRect": [0, 0, 0.5, 1]}]},
+        {"name": "Fade", "components": [{"type": "CanvasGroup", "alpha": 0.25, "interactable": false,
+           "blocksRaycasts": false}, {"type": "RectMask2D"}, {"type": "Graphic", "color": "#FFFFFF80"}]}
+      ]}]})"),
+                           "<inline>");
+    auto* pic = engine->Find("Pic")->GetComponent<Image>();
+    ASSERT_TRUE(pic);
+    ASSERT_TRUE(pic->sprite);
+    EXPECT_EQ(pic->sprite->path, "T/White");
+    EXPECT_EQ(pic->color, (Color{0, 1, 0, 1}));
+    EXPECT_FALSE(pic->raycastTarget);
+    EXPECT_TRUE(pic->preserveAspect);
+    EXPECT_FLOAT_EQ(pic->fillAmount, 0.5f);
+    EXPECT_EQ(pic->fillMethod, Image::FillMethod::Vertical);
+    auto* label = engine->Find("Label")->GetComponent<Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "Hi");
+    EXPECT_FLOAT_EQ(label->fontSize, 40);
+    EXPECT_TRUE(label->bold);
+    EXPECT_EQ(label->alignment, 0);
+    auto* raw = engine->Find("Raw")->GetComponent<RawImage>();
+    ASSERT_TRUE(raw);
+    EXPECT_FLOAT_EQ(raw->uvRect.w, 0.5f);
+    auto* fade = engine->Find("Fade")->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(fade);
+    EXPECT_FLOAT_EQ(fade->alpha, 0.25f);
+    EXPECT_FALSE(fade->interactable);
+    EXPECT_FALSE(fade->blocksRaycasts);
+    EXPECT_TRUE(engine->Find("Fade")->GetComponent<RectMask2D>());
+    EXPECT_NEAR(engine->Find("Fade")->GetComponent<Graphic>()->color.a, 128 / 255.f, 1e-3);
+    EXPECT_EQ(LinesAbout("<inline>"), 0);
+    Frame();
+    EXPECT_TRUE(At({-30, -40}).Near(kGreen));  // the lower half of the picture
+    EXPECT_TRUE(At({-30, 40}).Near(kBlack));
+}
+
+}  // namespace
+}  // namespace dul::test
