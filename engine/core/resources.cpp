@@ -18,14 +18,7 @@ std::unordered_map<std::string, AudioClipPtr> g_clips;
 std::unordered_map<std::string, PrefabPtr> g_prefabs;
 AudioLoader* g_audio = nullptr;
 
-bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(file, out); }
 
 // Reads width/height from an SVG's root element; 0 when absent.
 Vec2 SvgSize(const std::string& text) {
@@ -70,6 +63,15 @@ float WavLength(const std::string& file) {
     return 0;
 }
 }  // namespace
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
 
 void Resources::SetAssetRoot(const std::string& dir) { g_root = dir; }
 const std::string& Resources::AssetRoot() { return g_root; }

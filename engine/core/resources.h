@@ -44,6 +44,9 @@ struct AudioLoader {
     virtual void Unload(AudioClip& clip) = 0;
 };
 
+// Reads a whole file; false when it cannot be opened.
+bool ReadWholeFile(const std::string& file, std::string& out);
+
 class Resources {
 public:
     // Root folder of the assets (holds Resources/, sounds/, scenes/, fonts/).

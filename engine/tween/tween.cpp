@@ -48,18 +48,16 @@ float Evaluate(Ease e, float t) {
     return t;
 }
 
-namespace {
-std::string Simplify(std::string_view s) {
+std::string SimplifyName(std::string_view s) {
     std::string out;
     for (char c : s)
         if (std::isalnum(static_cast<unsigned char>(c)))
             out += char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-}  // namespace
 
 bool ParseEase(std::string_view name, Ease& out) {
-    std::string s = Simplify(name);
+    std::string s = SimplifyName(name);
     if (s.rfind("ease", 0) == 0 && s.size() > 4) s = s.substr(4);
     static const std::pair<const char*, Ease> kNames[] = {{"linear", Ease::Linear},
                                                           {"inback", Ease::InBack},
@@ -91,7 +89,7 @@ const char* EaseName(Ease e) {
 }
 
 bool ParseLoopType(std::string_view name, LoopType& out) {
-    std::string s = Simplify(name);
+    std::string s = SimplifyName(name);
     if (s == "restart" || s == "loop")
         out = LoopType::Restart;
     else if (s == "yoyo" || s == "pingpong")

@@ -39,6 +39,8 @@ enum class Ease : uint8_t { Linear, InBack, OutBack, OutBounce, OutExpo };
 
 // The eased progress for t in [0, 1]; exactly 0 at 0 and 1 at 1.
 float Evaluate(Ease e, float t);
+// A name with case and separators dropped: "Out-Back" → "outback". Names in data are compared so.
+std::string SimplifyName(std::string_view s);
 // "Linear", "OutBack", "outBack", "easeOutBack", "out-back", … (case and separators ignored).
 bool ParseEase(std::string_view name, Ease& out);
 const char* EaseName(Ease e);

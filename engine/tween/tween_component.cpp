@@ -7,13 +7,6 @@
 namespace dul {
 
 namespace {
-std::string Simplify(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            out += char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 template <class E>
 void ReadNamed(const json& j, E& m, LoadContext& ctx, bool (*parse)(std::string_view, E&), int count,
@@ -39,7 +32,7 @@ bool ParseTransformProperty(std::string_view name, TransformTween::Property& out
                                                        {"scale", P::Scale},
                                                        {"rotation", P::Rotation},
                                                        {"localrotation", P::LocalRotation}};
-    std::string s = Simplify(name);
+    std::string s = SimplifyName(name);
     for (auto& [n, p] : kNames)
         if (s == n) {
             out = p;

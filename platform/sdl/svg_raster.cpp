@@ -1,5 +1,7 @@
 #include "platform/sdl/svg_raster.h"
 
+#include "engine/core/resources.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -19,14 +21,7 @@ namespace {
 constexpr long kStripMinPixels = 512 * 512;
 constexpr int kStripMinRows = 96;
 
-bool ReadText(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool ReadText(const std::string& file, std::string& out) { return dul::ReadWholeFile(file, out); }
 
 // Removes ` name="…"` from an element's head.
 void DropAttribute(std::string& head, const std::string& name) {

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
+#include "engine/ui/image.h"
+#include "game/shell/dialogs_script.h"
+#include "game/shell/sfx.h"
+
+namespace dulcino {
+
+class ScreenShotScript;
+
+// The settings bar of a gameplay scene: the gear with its menu of buttons, the back button in
+// the bar's column, the next button mirrored to the other side of the screen, and the black
+// cover that fades the scene in and covers it again on the way out.
+//
+// Children of the bar's object, in this order: the seven menu buttons (the first two open
+// sideways, the rest downwards), then the three that the menu never moves by itself: the back
+// button, the next button and the gear.
+class SettingsButton : public dul::Component {
+public:
+    // --- the gear menu (its handlers come with the menu)
+    float xFactor = 100;
+    float yFactor = 100;
+    dul::Ref<dul::Image> settingsButtonImage;
+    dul::SpritePtr settingsPressedSprite;
+    dul::SpritePtr settingsDisabledSprite;
+    dul::Ref<dul::Image> music;
+    dul::SpritePtr musicOnSprite, musicOffSprite;
+    dul::Ref<dul::Image> sound;
+    dul::SpritePtr soundOnSprite, soundOffSprite;
+    // --- step navigation
+    dul::Ref<dul::GameObject> nextButton;
+    dul::Ref<dul::GameObject> backButton;
+    dul::Ref<DialogsScript> dialogs;
+    dul::Ref<ScreenShotScript> screenShot;
+    dul::Ref<dul::ParticleSystem> successParticles;
+    dul::AudioClipPtr applaudeSound;
+    dul::Ref<dul::GameObject> blackBg;
+    dul::EventList additionalEventOnNextClick;
+    dul::EventList additionalEventOnBackClick;
+    bool canClick = true;
+    bool isMenuOpen = false;
+    dul::Ref<Sfx> sfx;
+    std::string prevScene;
+    std::string nextScene;
+    dul::Ref<dul::AudioSource> gameMusic;
+
+    void Awake() override;
+    void Start() override;
+
+    void ShowNextButton(const std::string& scene, bool doAnimate);
+    void ShowBackButton(const std::string& scene);
+    void HideBackButton();
+    void NextClicked();
+    void BackClicked();
+
+private:
+    void PlayButtonSound();
+};
+
+}  // namespace dulcino

@@ -1,0 +1,357 @@
+#include "game/stations/cake_making_scene.h"
+
+#include "engine/anim/particle_system.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+
+namespace dulcino {
+using namespace dul;
+
+namespace {
+// Hint offsets: from just beside the ingredient to just inside the bowl's rim.
+constexpr Vec3 kHintFrom{-7, -5, 0};
+constexpr Vec3 kHintTo{-5, 5, 0};
+// Where a pair stands on the counter, and where it waits off it.
+constexpr float kRightX = 169, kLeftX = -153, kOffRightX = 470, kOffLeftX = -470;
+
+// Runs `done` when `t` completes; if the tween could not be made (its target is missing from
+// the scene), after the time it would have taken, so the station never stalls.
+void After(Tween t, float total, std::function<void()> done, Object* owner) {
+    if (t.IsActive())
+        t.OnComplete(std::move(done));
+    else
+        Tweens::DelayedCall(total, std::move(done), owner);
+}
+}  // namespace
+
+template <class F>
+std::function<void()> CakeMakingScene::Later(F f) {
+    Ref<CakeMakingScene> self(this);
+    return [self, f] {
+        if (CakeMakingScene* s = self.get()) f(*s);
+    };
+}
+
+void CakeMakingScene::Start() {
+    sfx = Sfx::Find();
+    currentIngNum = 0;
+    ShowNextIngredients();
+}
+
+GameObject* CakeMakingScene::Ingredient(int index) const {
+    if (index < 0 || index >= int(ingredients.size())) return nullptr;
+    return ingredients[size_t(index)].get();
+}
+
+void CakeMakingScene::Play(const AudioClipPtr& clip) {
+    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip);
+}
+
+void CakeMakingScene::Play(const AudioClipPtr& clip, float delay) {
+    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip, delay);
+}
+
+// ---- the item contract
+
+void CakeMakingScene::SetSelectedItem(Item* item) {
+    selectedItem = item;
+    if (Help* h = help.get()) h->StopHelp();
+    Play(itemPickSound);
+}
+
+void CakeMakingScene::ItemReleased(Item*) {
+    Play(itemDropSound);
+}
+
+void CakeMakingScene::ItemOnTriggerEnter(GameObject*) {
+    // One step per drop: while a finger stays down the item keeps its body, and a step that
+    // carries it across the bowl again would report a second contact.
+    if (stepRunning_) return;
+    Item* item = selectedItem.get();
+    if (!item) return;
+    static const std::pair<const char*, void (CakeMakingScene::*)()> kSteps[] = {
+        {"Flour", &CakeMakingScene::PutFlour},    {"Sugar Spoon", &CakeMakingScene::PutSugar},
+        {"Salt", &CakeMakingScene::PutSalt},      {"Baking Powder Spoon", &CakeMakingScene::PutBakingPowder},
+        {"Milk Jug", &CakeMakingScene::PourMilk}, {"Egg", &CakeMakingScene::PutEgg},
+        {"Butter", &CakeMakingScene::PutButter},  {"Vanila Essence", &CakeMakingScene::PourEssence},
+    };
+    const std::string& name = item->gameObject()->name;
+    void (CakeMakingScene::*step)() = nullptr;
+    for (auto& [n, s] : kSteps)
+        if (name == n) {
+            step = s;
+            break;
+        }
+    if (!step) return;
+    stepRunning_ = true;
+    (this->*step)();
+    if (Help* h = help.get()) h->StopHelp();
+    if (Item* it = selectedItem.get()) it->canDrag = false;
+}
+
+void CakeMakingScene::ItemOnTriggerExit(GameObject*) {}
+
+// ---- the steps (times from the drop)
+
+void CakeMakingScene::StartParticles(Item* item) {
+    if (!item) return;
+    if (auto* p = item->gameObject()->GetComponentInChildren<ParticleSystem>(true)) p->Play();
+}
+
+void CakeMakingScene::Finish(Item* item) {
+    if (item) item->Reset();
+    EnableNextItem();
+}
+
+void CakeMakingScene::PutFlour() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({31, ingYPosOffset + 130});
+    Ref<Item> ri(item);
+    Tweens::Rotate(go, {0, 0, 127}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
+        s.StartParticles(ri.get());
+        s.Play(s.flourSound, 0.9f);
+        After(Tweens::LocalMoveY(s.flour.get(), -131, 4.5f).SetDelay(0.9f), 5.4f,
+              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+    }));
+}
+
+void CakeMakingScene::PutSugar() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({64, ingYPosOffset + 95});
+    StartParticles(item);
+    if (GameObject* onSpoon = go->GetChild(0)) Tweens::Scale(onSpoon, Vec3{0, 0, 0}, 2.5f);
+    Ref<Item> ri(item);
+    After(Tweens::LocalMoveY(sugar.get(), -153, 2.5f).SetDelay(0.7f), 3.2f,
+          Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+    Play(sugarSound, 0.6f);
+}
+
+void CakeMakingScene::PutSalt() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    float p = ingYPosOffset + 63.5f;
+    Sequence motion = Tweens::Sequence().SetTarget(go);
+    motion.Append(Tweens::LocalMove(go, {-180, p, 0}, 0.25f));
+    motion.AppendInterval(0.1f);
+    motion.Append(Tweens::Rotate(go, {0, 0, -123}, 0.45f));
+    motion.AppendInterval(0.1f);
+    for (int i = 0; i < 2; ++i) {
+        motion.Append(Tweens::LocalMove(go, {-144, p - 23, 0}, 0.25f));
+        motion.Append(Tweens::LocalMove(go, {-180, p, 0}, 0.25f));
+    }
+    Ref<Item> ri(item);
+    Sequence actions = Tweens::Sequence().SetTarget(gameObject());
+    actions.InsertCallback(1.1f, Later([ri](CakeMakingScene& s) {
+                               s.StartParticles(ri.get());
+                               s.Play(s.saltSound);
+                           }));
+    actions.InsertCallback(1.6f, Later([ri](CakeMakingScene& s) {
+                               s.StartParticles(ri.get());
+                               s.Play(s.saltSound);
+                               if (GameObject* in = s.salt.get()) {
+                                   in->SetActive(true);
+                                   Tweens::Scale(in, Vec3{1, 1, 1}, 0.55f);
+                               }
+                           }));
+    actions.InsertCallback(2.7f, [ri] {
+        if (Item* it = ri.get()) it->Reset();
+    });
+    actions.InsertCallback(3.8f, Later([](CakeMakingScene& s) { s.EnableNextItem(); }));
+}
+
+void CakeMakingScene::PutBakingPowder() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({-64, ingYPosOffset + 95});
+    StartParticles(item);
+    if (GameObject* onSpoon = go->GetChild(0)) Tweens::Scale(onSpoon, Vec3{0, 0, 0}, 2.5f);
+    Ref<Item> ri(item);
+    After(Tweens::Scale(bakingPowder.get(), Vec3{1, 1, 1}, 2.5f).SetDelay(0.7f), 3.2f,
+          Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+    Play(bakingPowderSound, 0.6f);
+}
+
+void CakeMakingScene::PourMilk() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({135, ingYPosOffset + 150});
+    Ref<Item> ri(item);
+    Tweens::Rotate(go, {0, 0, 70}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
+        s.StartParticles(ri.get());
+        After(Tweens::Scale(s.milk.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
+              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+        s.Play(s.milkPourSound, 0.9f);
+    }));
+}
+
+void CakeMakingScene::PutEgg() {
+    Ref<GameObject> shelf(Ingredient(currentIngNum));
+    if (Item* egg = selectedItem.get()) Engine::Current().Destroy(egg->gameObject());
+    selectedItem.reset();
+    GameObject* broken = eggsCount < int(eggs.size()) ? eggs[size_t(eggsCount)].get() : nullptr;
+    Tween frames;
+    if (broken) {
+        broken->SetActive(true);
+        if (Image* img = broken->GetComponent<Image>()) frames = Tweens::SpriteFrames(img, eggAnim, 0.25f);
+    }
+    Play(eggSound);
+    After(frames, 0.25f * float(eggAnim.size()), Later([shelf](CakeMakingScene& s) {
+              if (s.eggsCount == 2) {
+                  s.EnableNextItem();
+                  return;
+              }
+              ++s.eggsCount;
+              s.stepRunning_ = false;
+              GameObject* sh = shelf.get();
+              GameObject* next = sh ? sh->GetChild(sh->childCount() - 1) : nullptr;
+              Item* egg = next ? next->GetComponent<Item>() : nullptr;
+              if (!egg) return;
+              s.PointAt(next);
+              egg->canDrag = true;
+              egg->DoAnimate(true);
+          }),
+          gameObject());
+}
+
+void CakeMakingScene::PutButter() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({202, ingYPosOffset + 12});
+    butterPiecesShown_ = 0;
+    Ref<Item> ri(item);
+    Tweens::Rotate(go, {0, 0, 44.5f}, 0.35f).OnComplete(Later([ri](CakeMakingScene& s) {
+        s.Play(s.butterSound, 0.5f);
+        Item* it = ri.get();
+        if (!it) return;
+        GameObject* g = it->gameObject();
+        // The slices are the children after the shadow and the front image, the last one first.
+        float delay = 0.1f;
+        for (int i = g->childCount() - 1; i >= 2; --i, delay += 0.15f) {
+            Ref<GameObject> slice(g->GetChild(i));
+            Tweens::LocalMove(slice.get(), {-195, 14, 0}, 0.45f)
+                .SetDelay(delay)
+                .OnComplete(s.Later([slice](CakeMakingScene& s2) {
+                    if (GameObject* sl = slice.get()) sl->SetActive(false);
+                    GameObject* pieces = s2.butter.get();
+                    if (pieces && s2.butterPiecesShown_ < pieces->childCount())
+                        pieces->GetChild(s2.butterPiecesShown_++)->SetActive(true);
+                }));
+        }
+    }));
+    Tweens::DelayedCall(1.3f, Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+}
+
+void CakeMakingScene::PourEssence() {
+    Item* item = selectedItem.get();
+    GameObject* go = item->gameObject();
+    go->SetAnchoredPosition({59, ingYPosOffset + 147});
+    Ref<Item> ri(item);
+    Tweens::Rotate(go, {0, 0, 113}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
+        s.StartParticles(ri.get());
+        After(Tweens::Scale(s.vanillaEssence.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
+              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+        s.Play(s.essenceSound, 0.9f);
+    }));
+}
+
+// ---- offering, pairs, the end
+
+void CakeMakingScene::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
+    Help* h = help.get();
+    if (!h || !to) return;
+    Vec3 tp = to->position();
+    h->ShowHelp(fromPos + fromOffset, Vec3{tp.x + toOffset.x, tp.y + toOffset.y, tp.z}, 0.5f, false);
+}
+
+void CakeMakingScene::PointAt(GameObject* from) {
+    Help* h = help.get();
+    if (!h || !from) return;
+    h->gameObject()->SetPosition(from->position());
+    ShowHelp(h->gameObject()->position(), bowl.get(), kHintFrom, kHintTo);
+}
+
+void CakeMakingScene::ShowIngredientHelp() {
+    GameObject* entry = Ingredient(currentIngNum);
+    if (!entry) return;
+    PointAt(entry);
+    Item* item = entry->GetComponent<Item>();
+    if (!item) {
+        std::vector<Item*> all;
+        entry->GetComponentsInChildren(all, true);
+        if (!all.empty()) item = all.back();
+    }
+    if (!item) return;
+    item->canDrag = true;
+    item->DoAnimate(true);
+    item->ResetStartPosition();
+}
+
+void CakeMakingScene::EnableNextItem() {
+    stepRunning_ = false;
+    if (currentIngNum >= int(ingredients.size()) - 1) {
+        ShowNextButton();
+        return;
+    }
+    ++currentIngNum;
+    if (currentIngNum % 2 == 0)
+        MoveOutCurrentIngredients();
+    else
+        ShowIngredientHelp();
+}
+
+void CakeMakingScene::MoveOutCurrentIngredients() {
+    Play(itemOutSound, 1.15f);
+    Tween left = Tweens::LocalMoveX(Ingredient(currentIngNum - 1), kOffLeftX, 0.75f)
+                     .SetEase(Ease::InBack)
+                     .SetDelay(0.7f);
+    After(left, 1.45f, Later([](CakeMakingScene& s) { s.ShowNextIngredients(); }), gameObject());
+    Tweens::LocalMoveX(Ingredient(currentIngNum - 2), kOffRightX, 0.75f).SetEase(Ease::InBack).SetDelay(0.7f);
+}
+
+void CakeMakingScene::ShowNextIngredients() {
+    Play(itemInSound, 0.3f);
+    Tween right =
+        Tweens::LocalMoveX(Ingredient(currentIngNum), kRightX, 0.75f).SetEase(Ease::OutBack).SetDelay(0.7f);
+    After(right, 1.45f, Later([](CakeMakingScene& s) { s.ShowIngredientHelp(); }), gameObject());
+    Tweens::LocalMoveX(Ingredient(currentIngNum + 1), kLeftX, 0.75f).SetEase(Ease::OutBack).SetDelay(0.7f);
+}
+
+void CakeMakingScene::ShowNextButton() {
+    if (SettingsButton* bar = settingsButton.get()) bar->ShowNextButton("MixingScene", true);
+}
+
+DUL_REGISTER(CakeMakingScene) {
+    t.field("bowl", &CakeMakingScene::bowl)
+        .field("help", &CakeMakingScene::help)
+        .field("settingsButton", &CakeMakingScene::settingsButton)
+        .field("flour", &CakeMakingScene::flour)
+        .field("sugar", &CakeMakingScene::sugar)
+        .field("salt", &CakeMakingScene::salt)
+        .field("bakingPowder", &CakeMakingScene::bakingPowder)
+        .field("milk", &CakeMakingScene::milk)
+        .field("eggs", &CakeMakingScene::eggs)
+        .field("butter", &CakeMakingScene::butter)
+        .field("vanillaEssence", &CakeMakingScene::vanillaEssence)
+        .field("ingredients", &CakeMakingScene::ingredients)
+        .field("eggAnim", &CakeMakingScene::eggAnim)
+        .field("itemPickSound", &CakeMakingScene::itemPickSound)
+        .field("itemDropSound", &CakeMakingScene::itemDropSound)
+        .field("itemInSound", &CakeMakingScene::itemInSound)
+        .field("itemOutSound", &CakeMakingScene::itemOutSound)
+        .field("flourSound", &CakeMakingScene::flourSound)
+        .field("sugarSound", &CakeMakingScene::sugarSound)
+        .field("bakingPowderSound", &CakeMakingScene::bakingPowderSound)
+        .field("saltSound", &CakeMakingScene::saltSound)
+        .field("milkPourSound", &CakeMakingScene::milkPourSound)
+        .field("eggSound", &CakeMakingScene::eggSound)
+        .field("butterSound", &CakeMakingScene::butterSound)
+        .field("essenceSound", &CakeMakingScene::essenceSound)
+        .method("SetSelectedItem", &CakeMakingScene::SetSelectedItem)
+        .method("ItemReleased", &CakeMakingScene::ItemReleased)
+        .method("ItemOnTriggerEnter", &CakeMakingScene::ItemOnTriggerEnter)
+        .method("ItemOnTriggerExit", &CakeMakingScene::ItemOnTriggerExit);
+}
+
+}  // namespace dulcino

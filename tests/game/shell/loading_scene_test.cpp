@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/shell/constants.h"
+#include "game/shell/loading_scene.h"
+#include "tests/game/shell/test_ads.h"
+#include "tests/support/fixture.h"
+
+namespace dulcino {
+namespace {
+using namespace dul;
+using mobileads::FillMode;
+using mobileads::OverlayKind;
+
+class LoadingTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Constants::sceneToLoad.clear();
+        Constants::showAdOnLoad = false;
+        // Whatever scene the player comes from.
+        LoadJson("Before", R"({"objects": [{"name": "Canvas", "canvas": true}]})");
+        Step();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Settings::Reset();
+    }
+    TestAds MakeAds(FillMode mode) {
+        return TestAds::Make(E(), mode, [this] { Step(); });
+    }
+    // The hand-off as every caller makes it; returns the time of the frame the loading scene
+    // opened in.
+    double GoThroughLoading(const std::string& target, bool mayShowAd) {
+        OpenThroughLoadingScene(target, mayShowAd);
+        Step();
+        EXPECT_EQ(E().ActiveSceneName(), "LoadingScene");
+        return Now();
+    }
+    double SceneTime(const std::string& name) {
+        for (auto& e : trace->Of("scene"))
+            if (e.detail == name) return e.t;
+        return -1;
+    }
+};
+
+struct AdCase {
+    FillMode mode;
+    bool flag;
+    bool interstitial;  // shown over the spinner at the end of the wait
+};
+
+class LoadingAds : public LoadingTest, public testing::WithParamInterface<AdCase> {};
+
+// Banner hidden and native ad shown at the start; after 4 s the native ad dismissed, the
+// interstitial shown only when asked for and loaded, the flag cleared either way; the target
+// 0.05 s later.
+TEST_P(LoadingAds, TheAdStepsAndTheFlag) {
+    const AdCase c = GetParam();
+    TestAds ads = MakeAds(c.mode);
+    ASSERT_NE(ads.service, nullptr);
+    EXPECT_EQ(ads.Showing(OverlayKind::Banner), c.mode == FillMode::Fill);
+    double opened = GoThroughLoading("MixingScene", c.flag);
+    Step();  // the scene starts
+    GameObject* panel = FindAny("NativeAdPanel");
+    EXPECT_FALSE(ads.Showing(OverlayKind::Banner));
+    EXPECT_EQ(panel->activeInHierarchy(), c.mode == FillMode::Fill);
+    RunFor(3.95);
+    EXPECT_EQ(panel->activeInHierarchy(), c.mode == FillMode::Fill);
+    EXPECT_EQ(Constants::showAdOnLoad, c.flag);  // only once the wait is over
+    EXPECT_FALSE(ads.Showing(OverlayKind::Interstitial));
+    RunFor(0.05);
+    EXPECT_FALSE(panel->activeInHierarchy());  // dismissed
+    EXPECT_EQ(ads.Showing(OverlayKind::Interstitial), c.interstitial);
+    EXPECT_FALSE(Constants::showAdOnLoad);
+    EXPECT_EQ(E().ActiveSceneName(), "LoadingScene");
+    RunFor(0.1);
+    EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
+    EXPECT_EQ(Constants::sceneToLoad, "MixingScene");  // kept after the load
+    // 4.05 s after the loading scene started (the frame after it opened).
+    EXPECT_NEAR(SceneTime("MixingScene") - opened, 4.05 + dt, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, LoadingAds,
+                         testing::Values(AdCase{FillMode::Fill, false, false}, AdCase{FillMode::Fill, true, true},
+                                         AdCase{FillMode::NoFill, true, false}),
+                         [](const testing::TestParamInfo<AdCase>& i) {
+                             return std::string(i.param.mode == FillMode::Fill ? "Loaded" : "NothingLoaded") +
+                                    (i.param.flag ? "AdAskedFor" : "NoAdAskedFor");
+                         });
+
+TEST_F(LoadingTest, TheNativeAdFillsThePanel) {
+    MakeAds(FillMode::Fill);
+    GoThroughLoading("MixingScene", false);
+    Step(2);
+    for (const char* t : {"AdHeadline", "AdBodyText", "AdAdvertiser", "AdCallToAction"})
+        EXPECT_FALSE(FindAny(t)->GetComponent<Text>()->text.empty()) << t;
+    EXPECT_TRUE(trace->Has("ad", "native ad drawn in Canvas/NativeAd"));
+}
+
+TEST_F(LoadingTest, EnteringTwiceWithoutANewTargetOpensItAgain) {
+    // No ad service at all: the ad steps are skipped and the flow is the same.
+    GoThroughLoading("MixingScene", true);
+    RunFor(4.2);
+    EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
+    EXPECT_FALSE(Constants::showAdOnLoad);
+    E().LoadScene("LoadingScene");
+    Step();
+    RunFor(4.2);
+    EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
+    auto scenes = trace->Details("scene");
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "MixingScene"), 2);
+    EXPECT_TRUE(test::LogLines(*trace).empty()) << test::LogLines(*trace)[0];
+}
+
+TEST_F(LoadingTest, TheSpinnerShowsEachFrameForAThirdOfASecondAndGoesRound) {
+    GoThroughLoading("MixingScene", false);
+    Step();
+    Image* spinner = FindAny("Spinner")->GetComponent<Image>();
+    auto frame = [&] {
+        const std::string& p = spinner->sprite->path;
+        return std::stoi(p.substr(p.size() - 1));
+    };
+    double start = Now();
+    // Sampled in the middle of each third of a second, over one and a half rounds of 8 frames.
+    for (int k = 0; k < 12; ++k) {
+        RunFor(start + (k + 0.5) / 3.0 - Now());
+        EXPECT_EQ(frame(), k % 8 + 1) << "at " << (k + 0.5) / 3.0 << " s";
+    }
+}
+
+}  // namespace
+}  // namespace dulcino
