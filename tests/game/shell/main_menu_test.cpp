@@ -228,15 +228,10 @@ TEST_F(MainMenu, HomeFromAStationComesBackToTheMenuWhichAsksForARating) {
     RunFor(4.2);
     ASSERT_EQ(E().ActiveSceneName(), "CakeMakingScene");
     EXPECT_FALSE(Constants::showAdOnLoad) << "the loading scene cleared it";
-    // The station's dialogs as its gear menu will use them.
-    GameObject* canvas = nullptr;
-    for (GameObject* r : E().Roots())
-        if (r->isCanvas) canvas = r;
-    ASSERT_NE(canvas, nullptr);
-    GameObject* made = E().InstantiateJson(
-        nlohmann::json::parse(R"({"name": "Dialogs", "components": [{"type": "DialogsScript", "dialogsTemplate": "Prefabs/Dialogs"}]})"),
-        canvas, "<test>");
-    Step();
+    // The station's own dialogs, as its gear menu will use them.
+    GameObject* made = Find("Dialogs");
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetComponent<DialogsScript>(), nullptr);
     made->GetComponent<DialogsScript>()->ShowMainMenuDialog();
     RunFor(0.4);
     Tap("YesButton");
