@@ -54,6 +54,12 @@ OverlayItem TestAdLabel(const Rect& creative, float scale) {
           creatives::kTestAdLabel, h * 0.7f, kButter, kBrown};
 }
 
+// On the banner the label goes in the cream space its picture leaves at the left.
+OverlayItem BannerLabel(const Rect& banner) {
+  Rect r{banner.x + banner.w * 0.03f, banner.y + banner.h * 0.22f, banner.w * 0.26f, banner.h * 0.56f};
+  return {OverlayKind::Label, "", r, creatives::kTestAdLabel, r.h * 0.55f, 0, kBrown};
+}
+
 const char* ToString(NativeAsset asset) {
   switch (asset) {
     case NativeAsset::Image: return "image";
@@ -152,7 +158,7 @@ void BannerView::AppendOverlay(const Screen& screen, std::vector<LaidOutItem>& o
   auto self = shared_from_this();
   out.push_back(
       {Picture(OverlayKind::Banner, FirstImage(*content_, creatives::kBanner), rect), self, OverlayAction::Open});
-  out.push_back({TestAdLabel(rect, screen.scale), self, OverlayAction::Open});
+  out.push_back({BannerLabel(rect), self, OverlayAction::Open});
 }
 
 void BannerView::Perform(OverlayAction action) {
