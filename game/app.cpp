@@ -176,6 +176,7 @@ static int RunHeadlessGame(const Options& o) {
 }
 
 static int RunWindowedGame(const Options& o) {
+    if (!dulsdl::OpenDisplay()) return 2;
     dulsdl::SdlPlatformSettings ps;
     ps.storeDetailsUrl = Settings::GetString("storePageWeb", ps.storeDetailsUrl);
     ps.storeSearchUrl = Settings::GetString("storeSearchWeb", ps.storeSearchUrl);

@@ -29,6 +29,10 @@ struct WindowOptions {
 // returns 2.
 int RunWindowed(dul::Engine& engine, const WindowOptions& options);
 
+// Brings up the video subsystem; false, with the one line that suggests --headless, when there is
+// no display. RunWindowed calls it too; calling it first keeps a displayless start quiet.
+bool OpenDisplay();
+
 // A renderer drawing into memory (no display needed) for headless runs and tests; it follows the
 // view's size each frame. Null, with one log line, if SDL cannot make one.
 std::unique_ptr<dul::Renderer> CreateOffscreenRenderer(dul::Vec2 screenPx);

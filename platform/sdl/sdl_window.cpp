@@ -71,8 +71,7 @@ void ToggleFullscreen(SDL_Window* w) {
 }
 }  // namespace
 
-int RunWindowed(Engine& engine, const WindowOptions& o) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers only, not twice
+bool OpenDisplay() {
     auto set = [](const char* name) {
         const char* v = SDL_getenv(name);
         return v && *v;
@@ -81,12 +80,12 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         std::fprintf(stderr,
                      "dulcino: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                      "run with --headless\n");
-        return 2;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "dulcino: no display to open a window on (%s); run with --headless\n",
                      SDL_GetError());
-        return 2;
+        return false;
     }
     // With no display SDL falls back to an invisible window; only take one when asked for by
     // name (SDL_VIDEODRIVER=dummy in tests).
@@ -96,8 +95,14 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         !(asked && !std::strcmp(asked, driver))) {
         std::fprintf(stderr, "dulcino: no display to open a window on; run with --headless\n");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 2;
+        return false;
     }
+    return true;
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers only, not twice
+    if (!OpenDisplay()) return 2;
     bool emulated = o.screenWidth > 0 && o.screenHeight > 0;
     int ww = o.windowWidth, wh = o.windowHeight;
     if (emulated) {
