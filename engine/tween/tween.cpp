@@ -263,13 +263,14 @@ struct TweenManager::Impl {
     Hot* Get(const Tween& t) { return Alive(t.index(), t.generation()) ? &hot[t.index()] : nullptr; }
 
     // The clock time a tween made now starts at: inside a callback, the moment that callback stands
-    // for; otherwise the engine's time (which is already this frame's end during the updates).
+    // for; inside a delayed call or a resumed routine, the moment that stood for; otherwise the
+    // engine's time (which is already this frame's end during the updates).
     double Now(int c) const {
         if (dispatching) return dispatchAt[c];
         double t = clock[c];
         if (Engine::HasCurrent()) {
             Engine& e = Engine::Current();
-            if (&e.tweens() == owner) t = std::max(t, c ? e.time().unscaledTime : e.time().time);
+            if (&e.tweens() == owner) t = std::max(t, c ? e.time().unscaledTime : e.LogicalTime());
         }
         return t;
     }
@@ -353,7 +354,13 @@ struct TweenManager::Impl {
     void Fire(F& f) {
         if (!f) return;
         ++callbackDepth;
-        f();
+        // Delayed calls and routines started here count from this callback's moment too.
+        if (dispatching && Engine::HasCurrent() && &Engine::Current().tweens() == owner) {
+            Engine::LogicalTimeScope scope(Engine::Current(), dispatchAt[0]);
+            f();
+        } else {
+            f();
+        }
         --callbackDepth;
     }
     // A one-shot callback leaves its record before it runs, so it cannot fire twice and may replace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "engine/tween/tween.h"
 #include "tests/support/fixture.h"
 
 namespace dul {
@@ -24,6 +25,7 @@ public:
     void Ping() { g_events.push_back(label() + ".Ping"); }
     void Say(std::string s) { g_events.push_back(label() + ".Say " + s); }
     void Tick() { g_events.push_back(label() + Format(".Tick@%.3f", Time::time())); }
+    void Stamp() { g_events.push_back(Format("%.4f", Engine::Current().LogicalTime())); }
     bool logUpdates = false;
     bool destroySelfInUpdate = false;
 };
@@ -31,7 +33,8 @@ DUL_REGISTER(Probe) {
     t.field("logUpdates", &Probe::logUpdates)
         .method("Ping", &Probe::Ping)
         .method("Say", &Probe::Say)
-        .method("Tick", &Probe::Tick);
+        .method("Tick", &Probe::Tick)
+        .method("Stamp", &Probe::Stamp);
 }
 
 class Lifecycle : public test::EngineTest {
@@ -204,6 +207,23 @@ TEST_F(Lifecycle, TimeScaleZeroStopsTheGameClockForDelayedCalls) {
     Time::SetTimeScale(1);
     RunFor(0.25);
     EXPECT_EQ(g_events, (std::vector<std::string>{"Z.Ping"}));
+}
+
+TEST_F(Lifecycle, TimersStartedInsideOtherTimersCountFromTheirMoment) {
+    GameObject* g = E().CreateObject("L");
+    Probe* p = g->AddComponent<Probe>();
+    Step();
+    g_events.clear();
+    double t0 = E().time().time;
+    Ref<Probe> rp(p);
+    // A tween's delayed call at 0.1 asks for a call 0.2 later: due at 0.3, not at the frame's end.
+    Tweens::DelayedCall(0.1f, [rp] {
+        if (Probe* q = rp.get()) q->Invoke("Stamp", 0.2f);
+    });
+    E().Step(1.0);
+    E().Step(0.01);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_NEAR(std::stod(g_events[0]) - t0, 0.3, 1e-3);
 }
 
 // ---- waiting routines
