@@ -8,9 +8,14 @@
 namespace dulcino {
 using namespace dul;
 
+AdsManager* FindAdsManager() {
+    GameObject* found = Engine::Current().Find("AdsManager");
+    return found ? found->GetComponent<AdsManager>() : nullptr;
+}
+
 AdsManager* FindOrCreateAdsManager() {
     Engine& e = Engine::Current();
-    if (GameObject* found = e.Find("AdsManager")) return found->GetComponent<AdsManager>();
+    if (e.Find("AdsManager")) return FindAdsManager();
     GameObject* made = e.Instantiate(Resources::LoadPrefab("Prefabs/AdsManager"));
     if (!made) {
         LogError("the ad service template Prefabs/AdsManager cannot be made; ads are off");

@@ -69,6 +69,10 @@ private:
     int sceneListener_ = 0;
 };
 
+// The ad service of the scene: the AdsManager on the object named "AdsManager", or null (a scene
+// entered without the main menu skips its ad calls).
+AdsManager* FindAdsManager();
+
 // The ad service object of the run: found by the name "AdsManager", else made from the template
 // "Prefabs/AdsManager", kept across scene loads and named "AdsManager". Null, with one log line,
 // when the template is missing.

@@ -85,7 +85,7 @@ void DialogsScript::WireButtons(GameObject* dialog, void (DialogsScript::*confir
 }
 
 void DialogsScript::Start() {
-    if (GameObject* ads = Engine::Current().Find("AdsManager")) adsManager = ads->GetComponent<AdsManager>();
+    adsManager = FindAdsManager();
 }
 
 GameObject* DialogsScript::DialogObject(Dialog d) const {

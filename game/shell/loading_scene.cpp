@@ -7,8 +7,7 @@ namespace dulcino {
 using namespace dul;
 
 void LoadingScene::Start() {
-    GameObject* ads = Engine::Current().Find("AdsManager");
-    adsManager = ads ? ads->GetComponent<AdsManager>() : nullptr;
+    adsManager = FindAdsManager();
     if (AdsManager* a = adsManager.get()) {
         a->HideBanner();
         a->ShowNativeAd();

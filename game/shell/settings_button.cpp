@@ -43,8 +43,7 @@ void SettingsButton::ShowNextButton(const std::string& scene, bool doAnimate) {
     nextScene = scene;
     GameObject* n = nextButton.get();
     if (n) n->SetActive(true);
-    if (GameObject* ads = Engine::Current().Find("AdsManager"))
-        if (auto* service = ads->GetComponent<AdsManager>()) service->HideBanner();
+    if (AdsManager* service = FindAdsManager()) service->HideBanner();
     if (!doAnimate) return;
     if (n)
         if (auto* tween = n->GetComponent<TransformTween>()) tween->Play();
