@@ -110,17 +110,9 @@ static std::string FindAssets(const Options& o) {
     return DULCINO_SOURCE_DIR "/assets";
 }
 
-static std::string DefaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dulcino";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dulcino";
-    return "";
-}
-
 // Everything a run needs besides the window: services, the game's systems, the first scene.
 void SetUpEngine(Engine& e, const Options& o) {
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    e.platform().dataPath = dataDir;
-    e.prefs().Open(dataDir);
+    e.prefs().Open(e.platform().PersistentDataPath());
     EventSystem& es = EventSystem::Install(e);
     Engine* ep = &e;
     es.raycaster = [ep](Vec2 px) -> GameObject* {
@@ -139,19 +131,25 @@ void SetUpEngine(Engine& e, const Options& o) {
     e.LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
 }
 
-static std::string FirstScene(Engine& e, const Options& o) {
-    return o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
+static bool OpenFirstScene(Engine& e, const Options& o) {
+    std::string first = o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
+    if (e.LoadSceneNow(first)) return true;
+    LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
+    return false;
+}
+
+static std::unique_ptr<TracePrinter> StartTrace(Engine& e, const Options& o) {
+    if (!o.trace) return nullptr;
+    SetLogMinLevel(LogLevel::Warning);  // the trace carries the rest, once
+    return std::make_unique<TracePrinter>(e);
 }
 
 static int RunHeadlessGame(const Options& o) {
     Engine e;
-    std::unique_ptr<TracePrinter> tracer;
-    if (o.trace) {
-        tracer = std::make_unique<TracePrinter>(e);
-        SetLogMinLevel(LogLevel::Warning);  // the trace carries the rest, once
-    }
+    auto tracer = StartTrace(e, o);
     e.platform().screen = {float(o.screenW), float(o.screenH)};
     e.platform().dpi = o.dpi > 0 ? o.dpi : 160;
+    e.platform().dataPath = o.dataDir.empty() ? dulsdl::DefaultDataDir() : o.dataDir;
     SetUpEngine(e, o);
     // Headless runs draw only when a picture of the end is asked for.
     std::unique_ptr<Renderer> offscreen;
@@ -159,11 +157,7 @@ static int RunHeadlessGame(const Options& o) {
         offscreen = dulsdl::CreateOffscreenRenderer(e.platform().screen);
         if (offscreen) RenderSystem::Of(e)->SetRenderer(offscreen.get());
     }
-    std::string first = FirstScene(e, o);
-    if (!e.LoadSceneNow(first)) {
-        LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
-        return 1;
-    }
+    if (!OpenFirstScene(e, o)) return 1;
     InputScript script;
     bool haveScript = !o.input.empty() && script.LoadFile(o.input);
     HeadlessOptions ho;
@@ -184,23 +178,13 @@ static int RunWindowedGame(const Options& o) {
     ps.picturesDir = Settings::GetString("snapshotFolder", "");
     ps.dpi = o.dpi;
     Engine e;
-    std::unique_ptr<TracePrinter> tracer;
-    if (o.trace) {
-        tracer = std::make_unique<TracePrinter>(e);
-        SetLogMinLevel(LogLevel::Warning);
-    }
+    auto tracer = StartTrace(e, o);
     auto platform = std::make_unique<dulsdl::SdlPlatform>(ps);
     if (o.screenGiven) platform->screen = {float(o.screenW), float(o.screenH)};
     e.SetPlatform(std::move(platform));
-    Options oo = o;
-    if (oo.dataDir.empty()) oo.dataDir = e.platform().PersistentDataPath();
-    SetUpEngine(e, oo);
+    SetUpEngine(e, o);
     dulsdl::InstallSdlAudio(e);
-    std::string first = FirstScene(e, o);
-    if (!e.LoadSceneNow(first)) {
-        LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
-        return 1;
-    }
+    if (!OpenFirstScene(e, o)) return 1;
     dulsdl::WindowOptions wo;
     if (o.screenGiven) {
         wo.screenWidth = o.screenW;

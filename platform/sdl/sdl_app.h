@@ -40,6 +40,9 @@ std::unique_ptr<dul::Renderer> CreateOffscreenRenderer(dul::Vec2 screenPx);
 // Saves a renderer's last drawn frame as PNG; false (one log line) on failure.
 bool SaveFramePng(dul::Renderer& renderer, const std::string& file);
 
+// The game's data folder on the desktop: $XDG_DATA_HOME/dulcino, else ~/.local/share/dulcino.
+std::string DefaultDataDir();
+
 struct SdlPlatformSettings {
     // Store links: "market://details?id=X" opens storeDetailsUrl + X, "market://search?q=Q" opens
     // storeSearchUrl + Q (assets/settings.json: storePageWeb, storeSearchWeb).

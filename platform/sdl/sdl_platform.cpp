@@ -35,11 +35,13 @@ std::string QueryValue(const std::string& url, const std::string& key) {
 }
 }  // namespace
 
+std::string DefaultDataDir() {
+    std::string xdg = Env("XDG_DATA_HOME");
+    return (xdg.empty() ? Home() + "/.local/share" : xdg) + "/dulcino";
+}
+
 SdlPlatform::SdlPlatform(SdlPlatformSettings s) : settings_(std::move(s)) {
-    if (settings_.dataDir.empty()) {
-        std::string xdg = Env("XDG_DATA_HOME");
-        settings_.dataDir = (xdg.empty() ? Home() + "/.local/share" : xdg) + "/dulcino";
-    }
+    if (settings_.dataDir.empty()) settings_.dataDir = DefaultDataDir();
     if (settings_.picturesDir.empty()) {
         std::string xdg = Env("XDG_PICTURES_DIR");
         settings_.picturesDir = xdg.empty() ? Home() + "/Pictures" : xdg;
