@@ -14,7 +14,6 @@
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/raycast.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"
 #include "game/stations/cake_making_scene.h"
@@ -39,12 +38,7 @@ struct Station {
         Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
         engine.platform().screen = kScreen;
         engine.platform().dpi = 440;
-        EventSystem& es = EventSystem::Install(engine);
-        Engine* ep = &engine;
-        es.raycaster = [ep](Vec2 px) -> GameObject* {
-            Graphic* g = RaycastTop(*ep, px);
-            return g ? g->gameObject() : nullptr;
-        };
+        EventSystem::Install(engine);
         Physics2D::Install(engine);
         renderer = dulsdl::CreateOffscreenRenderer(kScreen);
         RenderSystem::Install(engine).SetRenderer(draw ? renderer.get() : nullptr);

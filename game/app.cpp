@@ -13,7 +13,6 @@
 #include "engine/render/render_system.h"
 #include "game/ads/ads_runtime.h"
 #include "game/sharing/show_toast.h"
-#include "engine/ui/raycast.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/sdl_app.h"
@@ -113,12 +112,7 @@ static std::string FindAssets(const Options& o) {
 // Everything a run needs besides the window: services, the game's systems, the first scene.
 void SetUpEngine(Engine& e, const Options& o) {
     e.prefs().Open(e.platform().PersistentDataPath());
-    EventSystem& es = EventSystem::Install(e);
-    Engine* ep = &e;
-    es.raycaster = [ep](Vec2 px) -> GameObject* {
-        Graphic* g = RaycastTop(*ep, px);
-        return g ? g->gameObject() : nullptr;
-    };
+    EventSystem::Install(e);
     Physics2D::Install(e);
     RenderSystem::Install(e);
     AdsOptions ads;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/graphic.h"
+#include "engine/ui/raycast.h"
 
 namespace dul {
 namespace {
@@ -44,18 +45,8 @@ void EventSystem::RemoveInterceptor(int id) {
 }
 
 GameObject* EventSystem::Raycast(Vec2 screenPx) const {
-    if (raycaster) return raycaster(screenPx);
-    // Without a renderer's raycaster: the last drawn active graphic that takes input.
-    Vec2 w = engine_.ScreenToWorld(screenPx);
-    GameObject* top = nullptr;
-    engine_.ForEachObject([&](GameObject* g) {
-        if (!g->activeInHierarchy()) return;
-        for (auto& c : g->components()) {
-            auto* gr = dynamic_cast<Graphic*>(c.get());
-            if (gr && gr->enabled() && gr->raycastTarget && gr->Raycast(g->InverseTransformPoint(w))) top = g;
-        }
-    });
-    return top;
+    Graphic* g = RaycastTop(engine_, screenPx);
+    return g ? g->gameObject() : nullptr;
 }
 
 GameObject* FindPointerHandler(GameObject* hit, unsigned kind) {

@@ -27,7 +27,6 @@ public:
 
     // The object that takes the pointer at a screen point (null if none).
     GameObject* Raycast(Vec2 screenPx) const;
-    std::function<GameObject*(Vec2)> raycaster;  // set by the UI layer (masks, canvas groups)
     bool pressed() const { return pressed_; }
     GameObject* currentPress() const { return press_.get(); }
     // Disables all pointer routing (a frozen game still routes: this is an explicit switch).
