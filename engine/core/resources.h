@@ -10,13 +10,11 @@
 namespace dul {
 
 // A picture by resource path ("GameImages/SplashScene/Logo"). Its pixels belong to the renderer,
-// which rasterises and caches them at the screen's scale; the engine knows its native size.
+// which rasterises and caches them by path at the screen's scale; the engine knows its native size.
 struct Sprite {
     std::string path;
     Vec2 size{0, 0};  // native size in canvas units
     bool missing = false;
-    void* native = nullptr;  // renderer's cache entry
-    int nativeScaleKey = 0;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 
