@@ -274,8 +274,19 @@ void FullScreenAd::AppendFullScreen(const Screen& screen, OverlayKind creativeKi
   const AdTexture picture = content_->images.empty() ? AdTexture{} : content_->images.front();
   const Rect creative = Fit(region, picture);
   const char* fallback = creativeKind == OverlayKind::Rewarded ? creatives::kRewarded : creatives::kInterstitial;
-  out.push_back({Picture(creativeKind, FirstImage(*content_, fallback), creative), self, OverlayAction::Open});
+  const std::string picturePath = FirstImage(*content_, fallback);
+  out.push_back({Picture(creativeKind, picturePath, creative), self, OverlayAction::Open});
   out.push_back({TestAdLabel(creative, s), self, OverlayAction::Open});
+  // Our test pictures leave a white panel for the title: in the middle of the interstitial, near
+  // the top of the rewarded one (fractions of the picture, from its bottom left).
+  if (picturePath == fallback && !content_->headline.empty()) {
+    const bool rewarded = creativeKind == OverlayKind::Rewarded;
+    const float centre = rewarded ? 0.75f : 0.521f, height = rewarded ? 0.1875f : 0.208f;
+    const Rect panel{creative.x + creative.w * 0.094f, creative.y + creative.h * (centre - height / 2),
+                     creative.w * 0.8125f, creative.h * height};
+    out.push_back({{OverlayKind::Label, "", panel, content_->headline, panel.h * 0.4f, 0, kBrown}, self,
+                   OverlayAction::Open});
+  }
 
   if (ctaW > 0) {
     out.push_back({{OverlayKind::CtaButton, creatives::kCtaButton, {(W - ctaW) / 2, margin, ctaW, ctaH},
