@@ -611,21 +611,27 @@ Track Sugar(Rng& rng) {
     return tr;
 }
 
-// Salt comes from a shaker: four little shakes of sparse, light grains.
+// One shake of the salt shaker, played once per shake of the animation (down and back up, 0.5 s):
+// the grains fly against the lid where the stroke turns at the bottom, and more lightly where it
+// turns again at the top.
 Track Salt(Rng& rng) {
-    const double len = 2.1;
+    const double len = 0.5;
     Track tr(len);
-    const std::array<double, 4> shakes = {0.08, 0.5, 0.92, 1.34};
+    const std::array<std::pair<double, double>, 2> turns = {{{0.04, 1.0}, {0.29, 0.55}}};
     auto share = [&](double t) {
         double s = 0.0;
-        for (double t0 : shakes) s += Ad(t - t0, 0.02, 0.12);
+        for (auto [t0, a] : turns) s += a * Ad(t - t0, 0.006, 0.045);
         return std::min(s, 1.0);
     };
-    Grains(tr, rng, 0.0, len, 700.0, share, 3500, 8000, 0.0003, 0.0009, 0.5);
+    Grains(tr, rng, 0.0, len, 2600.0, share, 2500, 7000, 0.0003, 0.0009, 0.6);
     Track hiss = NoiseLike(tr, rng);
-    Filter(hiss, Kind::Band, 5000, 0.8);
-    Shape(hiss, [&](double t) { return 0.1 * share(t); });
+    Filter(hiss, Kind::Band, 4200, 0.7);
+    Shape(hiss, [&](double t) { return 0.35 * share(t); });
     MixInto(tr, hiss, 1.0);
+    // the shaker's body knocks softly at the bottom of the stroke
+    Tone(
+        tr, 0.035, 0.08, [](double t) { return 520.0 + 300.0 * std::exp(-t / 0.006); },
+        [](double t) { return 0.18 * Ad(t, 0.0008, 0.012); });
     Filter(tr, Kind::Low, 9000);
     return tr;
 }
@@ -796,11 +802,12 @@ Track PourBatter(Rng& rng) {
     return tr;
 }
 
-Track OvenDoor(Rng& rng) {
+// The oven lid falls shut: air rushing down, a warm thunk and the latch catching.
+Track LidClose(Rng& rng) {
     Track tr(0.75);
     Track swing = NoiseLike(tr, rng);
     Sweep(
-        swing, Kind::Band, [](double t) { return 400.0 + 400.0 * Smooth(t / 0.22); }, 1.0);
+        swing, Kind::Band, [](double t) { return 900.0 - 450.0 * Smooth(t / 0.22); }, 1.0);
     Shape(swing, [](double t) { return 0.25 * Hump(t, 0.22); });
     MixInto(tr, swing, 1.0);
     Tone(
@@ -813,6 +820,98 @@ Track OvenDoor(Rng& rng) {
     Burst(tr, rng, 0.215, 0.02, Kind::Band, 2800, 3.0, [](double t) { return 0.35 * Ad(t, 0.0003, 0.0025); });
     Tone(
         tr, 0.215, 0.1, [](double) { return 1700.0; }, [](double t) { return 0.15 * Ad(t, 0.0005, 0.015); });
+    Reverb(tr, 0.12);
+    return tr;
+}
+
+// The lid opens: the latch lets go with a bright click, the hinge squeaks a little as the lid
+// swings up with a breath of air, and it comes to rest against its stop. Opposite in shape to the
+// close: light at the start, rising, no heavy thunk.
+Track LidOpen(Rng& rng) {
+    Track tr(0.7);
+    Burst(tr, rng, 0.01, 0.02, Kind::Band, 3000, 3.0, [](double t) { return 0.5 * Ad(t, 0.0003, 0.002); });
+    Tone(
+        tr, 0.01, 0.08, [](double) { return 1900.0; }, [](double t) { return 0.18 * Ad(t, 0.0005, 0.012); });
+    Tone(
+        tr, 0.01, 0.1, [](double t) { return 300.0 + 100.0 * std::exp(-t / 0.01); },
+        [](double t) { return 0.3 * Ad(t, 0.001, 0.02); });
+    // hinge: a soft rising squeak, stick-slip as a quick tremble on the tone
+    Tone(
+        tr, 0.06, 0.36, [](double t) { return 620.0 * std::pow(2.0, 0.5 * Smooth(t / 0.33)); },
+        [](double t) { return 0.14 * Hump(t, 0.36) * (0.7 + 0.3 * std::sin(kTwoPi * 38.0 * t)); }, 0.3, 0.1);
+    Track air = NoiseLike(tr, rng);
+    Sweep(
+        air, Kind::Band, [](double t) { return 450.0 + 700.0 * Smooth((t - 0.05) / 0.35); }, 1.1);
+    Shape(air, [](double t) { return 0.3 * Hump(t - 0.05, 0.4); });
+    MixInto(tr, air, 1.0);
+    // resting against the stop
+    Tone(
+        tr, 0.42, 0.2, [](double t) { return 150.0 + 90.0 * std::exp(-t / 0.015); },
+        [](double t) { return 0.45 * Ad(t, 0.001, 0.03); });
+    Burst(tr, rng, 0.42, 0.03, Kind::Low, 1800, 0.7, [](double t) { return 0.15 * Ad(t, 0.0005, 0.004); });
+    Reverb(tr, 0.12);
+    return tr;
+}
+
+// A filled mould comes in from the side. The clip starts 0.35 s before the mould moves; the move
+// is 0.75 s with an overshoot (ease out-back), so the rub is strongest as it sets off, fades as it
+// slows, turns over lightly at the overshoot and settles with a tin tink.
+Track CakeIn(Rng& rng) {
+    const double len = 1.25, move = 0.35, dur = 0.75;
+    Track tr(len);
+    // speed of an out-back ease, normalised to 1 at the start
+    auto speed = [=](double t) {
+        double u = (t - move) / dur;
+        if (u <= 0.0 || u >= 1.0) return 0.0;
+        const double c1 = 1.70158, c3 = c1 + 1.0;
+        double v = 3.0 * c3 * (u - 1.0) * (u - 1.0) + 2.0 * c1 * (u - 1.0);
+        return std::abs(v) / 4.70;
+    };
+    // the air of it coming into view
+    Track air = NoiseLike(tr, rng);
+    Sweep(
+        air, Kind::Band, [](double t) { return 500.0 + 900.0 * Smooth(t / 0.4); }, 1.2);
+    Shape(air, [=](double t) { return 0.18 * Smooth(t / move) * Smooth((move + 0.3 - t) / 0.3); });
+    MixInto(tr, air, 1.0);
+    Track rub = Friction(tr, rng, 900, 900, 1.0);
+    Sweep(
+        rub, Kind::Band, [&](double t) { return 600.0 + 1400.0 * speed(t); }, 0.8);
+    Shape(rub, [&](double t) { return 1.6 * std::pow(speed(t), 0.7) * Smooth((t - move) / 0.03); });
+    MixInto(tr, rub, 1.0);
+    // tin against the rack where it turns back and where it settles
+    for (auto [t0, a] : std::array<std::pair<double, double>, 2>{{{move + 0.44, 0.25}, {move + dur - 0.02, 0.5}}}) {
+        for (double r : {1.0, 1.52, 2.37}) {
+            double f = 1150.0 * r, amp = a / r;
+            Tone(
+                tr, t0, 0.2, [=](double) { return f; }, [=](double t) { return 0.4 * amp * Ad(t, 0.0008, 0.03); });
+        }
+        double thud = a;
+        Tone(
+            tr, t0, 0.15, [](double t) { return 140.0 + 60.0 * std::exp(-t / 0.015); },
+            [=](double t) { return 0.7 * thud * Ad(t, 0.001, 0.025); });
+    }
+    Reverb(tr, 0.1);
+    return tr;
+}
+
+// The mould settles in its slot in the oven: a soft clunk of tin on the rack.
+Track CakePlace(Rng& rng) {
+    Track tr(0.5);
+    Tone(
+        tr, 0.005, 0.3, [](double t) { return 95.0 + 110.0 * std::exp(-t / 0.02); },
+        [](double t) { return 0.9 * Ad(t, 0.002, 0.05); }, 0.15);
+    for (double r : {1.0, 1.47, 2.21, 2.93}) {
+        double f = 760.0 * r, a = 0.22 / r;
+        Tone(
+            tr, 0.005, 0.3, [=](double) { return f; }, [=](double t) { return a * Ad(t, 0.001, 0.05); });
+    }
+    Burst(tr, rng, 0.005, 0.04, Kind::Low, 1500, 0.7, [](double t) { return 0.3 * Ad(t, 0.0006, 0.006); });
+    // the rack answers with a quiet second tap as the tin rocks flat
+    Tone(
+        tr, 0.075, 0.2, [](double t) { return 120.0 + 60.0 * std::exp(-t / 0.015); },
+        [](double t) { return 0.35 * Ad(t, 0.001, 0.03); });
+    Tone(
+        tr, 0.075, 0.2, [](double) { return 1117.0; }, [](double t) { return 0.06 * Ad(t, 0.001, 0.04); });
     Reverb(tr, 0.12);
     return tr;
 }
@@ -878,6 +977,159 @@ Track Delete(Rng& rng) {
     return tr;
 }
 
+// ---- clips: decoration station and edit tools -------------------------------------------------
+
+// A new background: a quick airy swoosh, then a little run of sparkles as it appears.
+Track DecoBg(Rng& rng) {
+    Track tr(0.8);
+    Track air = NoiseLike(tr, rng);
+    Sweep(
+        air, Kind::Band, [](double t) { return 500.0 + 1800.0 * Smooth(t / 0.3); }, 1.3);
+    Shape(air, [](double t) { return 0.45 * Hump(t, 0.34); });
+    MixInto(tr, air, 1.0);
+    const std::array<int, 5> run = {91, 96, 98, 100, 103};  // G6 C7 D7 E7 G7
+    for (size_t i = 0; i < run.size(); ++i) {
+        Bell(tr, 0.16 + 0.05 * static_cast<double>(i) + rng.Range(0.0, 0.01), MidiHz(run[i]),
+             0.35 * rng.Range(0.8, 1.0), 0.09, 3.5, 0.6);
+    }
+    Reverb(tr, 0.25, 0.8);
+    return tr;
+}
+
+// Cream from a piping bag: a soft squish with a swirl in it, and a round blob at the end.
+Track DecoCream(Rng& rng) {
+    Track tr(0.55);
+    Track squish = NoiseLike(tr, rng);
+    // the swirl: the band goes round twice as the cream curls
+    Sweep(
+        squish, Kind::Band, [](double t) { return 900.0 + 500.0 * std::sin(kTwoPi * 4.0 * t) + 900.0 * t; }, 3.0);
+    Filter(squish, Kind::Low, 3000);
+    Shape(squish, [](double t) { return 1.6 * Hump(t, 0.4) * (0.75 + 0.25 * std::sin(kTwoPi * 22.0 * t)); });
+    MixInto(tr, squish, 1.0);
+    Tone(
+        tr, 0.0, 0.4, [](double t) { return 260.0 + 220.0 * Smooth(t / 0.35); },
+        [](double t) { return 0.3 * Hump(t, 0.4); }, 0.2);
+    Bubble(tr, 0.36, 420, 0.5, 0.03, 0.6);  // the blob lands
+    Reverb(tr, 0.1);
+    return tr;
+}
+
+// A piece of fruit: a juicy pop with a little bounce after it.
+Track DecoFruit(Rng& rng) {
+    Track tr(0.35);
+    Tone(
+        tr, 0.0, 0.2, [](double t) { return 420.0 + 900.0 * (1.0 - std::exp(-t / 0.01)); },
+        [](double t) { return Ad(t, 0.0015, 0.03); }, 0.12);
+    Burst(tr, rng, 0.0, 0.02, Kind::Band, 2500, 1.0, [](double t) { return 0.3 * Ad(t, 0.0003, 0.003); });
+    Tone(
+        tr, 0.11, 0.2, [](double t) { return 700.0 + 700.0 * (1.0 - std::exp(-t / 0.01)); },
+        [](double t) { return 0.4 * Ad(t, 0.0015, 0.025); }, 0.1);
+    Reverb(tr, 0.1);
+    return tr;
+}
+
+// A sweet: its wrapper crinkles, then a bright plink.
+Track DecoSweets(Rng& rng) {
+    Track tr(0.5);
+    for (double t = 0.0;;) {
+        t += -std::log(1.0 - rng.Uni()) / 160.0;
+        if (t > 0.3) break;
+        double a = rng.Range(0.25, 1.0) * Hump(t + 0.02, 0.34), f = rng.LogRange(2500, 6500);
+        Burst(tr, rng, t, 0.012, Kind::Band, f, 2.0, [=](double x) { return a * Ad(x, 0.0002, 0.0015); });
+    }
+    Bell(tr, 0.28, MidiHz(96), 0.35, 0.1, 2.0, 0.6);
+    Reverb(tr, 0.12);
+    return tr;
+}
+
+// Candles: a tinkle of small glass bells, quick and high, going down and up again.
+Track DecoCandles(Rng& rng) {
+    Track tr(0.8);
+    const std::array<int, 5> notes = {100, 96, 98, 103, 108};  // E7 C7 D7 G7 C8
+    for (size_t i = 0; i < notes.size(); ++i) {
+        double t0 = 0.055 * static_cast<double>(i) + rng.Range(0.0, 0.008);
+        Bell(tr, t0, MidiHz(notes[i]), i + 1 == notes.size() ? 0.4 : 0.3, 0.12, 3.5, 0.5);
+    }
+    Reverb(tr, 0.3, 0.8);
+    return tr;
+}
+
+// A topper: one clear little "ding", a fifth over the kitchen timer's bell so they do not mix up.
+Track DecoToppers(Rng&) {
+    Track tr(0.9);
+    const double f = MidiHz(93);  // A6
+    Bell(tr, 0.0, f, 0.6, 0.22, 1.0, 0.3);
+    Bell(tr, 0.0, f, 0.3, 0.12, 3.5, 0.8);  // the strike
+    Bell(tr, 0.0, 2.0 * f, 0.1, 0.08, 1.0, 0.2);
+    Reverb(tr, 0.25, 0.8);
+    return tr;
+}
+
+// Sprinkles: the jar is shaken twice and the tiny sugar bits rattle in it.
+Track DecoSprinkles(Rng& rng) {
+    const double len = 0.5;
+    Track tr(len);
+    auto share = [](double t) { return std::min(1.0, Ad(t - 0.01, 0.01, 0.05) + 0.8 * Ad(t - 0.2, 0.01, 0.06)); };
+    Grains(tr, rng, 0.0, len, 1800.0, share, 1800, 5500, 0.0005, 0.0014, 0.7);
+    Track shell = NoiseLike(tr, rng);  // the jar's plastic around them
+    Filter(shell, Kind::Band, 1600, 1.2);
+    Shape(shell, [&](double t) { return 0.35 * share(t); });
+    MixInto(tr, shell, 1.0);
+    Reverb(tr, 0.08);
+    return tr;
+}
+
+// The turn buttons: one small ratchet tick.
+Track Rotate(Rng& rng) {
+    Track tr(0.12);
+    for (auto [t0, a] : std::array<std::pair<double, double>, 2>{{{0.005, 0.7}, {0.045, 1.0}}}) {
+        Burst(tr, rng, t0, 0.01, Kind::Band, 2600, 2.0, [=](double t) { return a * Ad(t, 0.0002, 0.0015); });
+        Tone(
+            tr, t0, 0.05, [](double) { return 980.0; }, [=](double t) { return 0.35 * a * Ad(t, 0.0005, 0.008); });
+    }
+    return tr;
+}
+
+// The zoom buttons: a short blip going up (bigger) or down (smaller).
+Track Zoom(double from, double to) {
+    Track tr(0.15);
+    Tone(
+        tr, 0.0, 0.15, [=](double t) { return from * std::pow(to / from, Smooth(t / 0.08)); },
+        [](double t) { return Ad(t, 0.003, 0.035); }, 0.15);
+    return tr;
+}
+Track ZoomIn(Rng&) { return Zoom(520.0, 880.0); }
+Track ZoomOut(Rng&) { return Zoom(880.0, 520.0); }
+
+// ---- clips: parental gate --------------------------------------------------------------------
+
+// A wrong tap: two soft falling notes on a round wooden tone, kind rather than a buzzer.
+Track GateRetry(Rng&) {
+    Track tr(0.6);
+    for (auto [t0, m] : std::array<std::pair<double, int>, 2>{{{0.0, 76}, {0.16, 72}}}) {  // E5, C5
+        const double f = MidiHz(m);
+        Tone(
+            tr, t0, 0.42, [=](double) { return f; }, [](double t) { return 0.6 * Ad(t, 0.004, 0.11); }, 0.08,
+            0.03);
+        Tone(
+            tr, t0, 0.1, [=](double) { return 4.0 * f; }, [](double t) { return 0.08 * Ad(t, 0.001, 0.015); });
+    }
+    Reverb(tr, 0.15);
+    return tr;
+}
+
+// The gate opens: a soft unlock click and two rising bell notes.
+Track GateOpen(Rng& rng) {
+    Track tr(0.8);
+    Burst(tr, rng, 0.0, 0.015, Kind::Band, 2400, 2.5, [](double t) { return 0.4 * Ad(t, 0.0003, 0.002); });
+    Tone(
+        tr, 0.0, 0.06, [](double) { return 1400.0; }, [](double t) { return 0.12 * Ad(t, 0.0005, 0.01); });
+    Bell(tr, 0.05, MidiHz(79), 0.4, 0.2, 2.0, 0.6);   // G5
+    Bell(tr, 0.17, MidiHz(84), 0.45, 0.28, 2.0, 0.6);  // C6
+    Reverb(tr, 0.2, 0.8);
+    return tr;
+}
+
 Track Success(Rng& rng) {
     Track tr(1.6);
     const std::array<int, 4> run = {79, 84, 88, 91};  // G5 C6 E6 G6
@@ -914,6 +1166,34 @@ Track Baking(Rng& rng) {
     Track air = NoiseLike(tr, rng);
     Filter(air, Kind::Band, 1800, 0.5);
     MixInto(tr, air, 0.03);
+    return tr;
+}
+
+// The oven at work for the whole 15 s bake (played once, at the start): the warm hum of the loop
+// above swelling in, and a kitchen timer ticking softly while it counts down.
+Track Oven(Rng& rng) {
+    const double len = 15.0;
+    Track tr(len, false, kMusicRate);
+    const std::array<std::pair<double, double>, 5> hum = {
+        {{100.0, 0.35}, {100.5, 0.2}, {150.0, 0.08}, {200.0, 0.12}, {300.25, 0.04}}};
+    for (size_t i = 0; i < tr.s.size(); ++i) {
+        double t = static_cast<double>(i) / tr.rate;
+        for (auto [f, a] : hum) tr.s[i] += a * std::sin(kTwoPi * f * t);
+    }
+    Track fan = NoiseLike(tr, rng);
+    Filter(fan, Kind::Band, 250, 0.7);
+    Filter(fan, Kind::Low, 1200);
+    Shape(fan, [](double t) { return 0.25 * (0.85 + 0.15 * std::cos(kTwoPi * t / 2.0)); });
+    MixInto(tr, fan, 1.0);
+    Shape(tr, [=](double t) { return Smooth(t / 0.6) * Smooth((len - t) / 0.8); });
+    int k = 0;
+    for (double t0 = 0.25; t0 < len - 0.5; t0 += 0.5, ++k) {
+        // tick, tock
+        double f = (k % 2 ? 1900.0 : 2300.0) * rng.Range(0.99, 1.01), a = 0.3 * Smooth(t0 / 1.0);
+        Burst(tr, rng, t0, 0.015, Kind::Band, 2800, 2.0, [=](double t) { return a * Ad(t, 0.0002, 0.0015); });
+        Tone(
+            tr, t0, 0.04, [=](double) { return f; }, [=](double t) { return 0.5 * a * Ad(t, 0.0003, 0.005); });
+    }
     return tr;
 }
 
@@ -1126,13 +1406,29 @@ const Clip kClips[] = {
     {"essence", Essence, -3.0},
     {"mixing", Mixing, -5.0},
     {"pour_batter", PourBatter, -4.0},
-    {"oven_door", OvenDoor, -3.0},
+    {"cake_in", CakeIn, -4.0},
+    {"cake_place", CakePlace, -3.0},
+    {"lid_open", LidOpen, -3.0},
+    {"lid_close", LidClose, -3.0},
     {"knob", Knob, -4.0},
     {"ding", Ding, -3.0},
     {"baking", Baking, -9.0},
+    {"oven", Oven, -9.0},
     {"pop", Pop, -3.0},
     {"delete", Delete, -4.0},
     {"success", Success, -3.0},
+    {"deco_bg", DecoBg, -3.0},
+    {"deco_cream", DecoCream, -3.0},
+    {"deco_fruit", DecoFruit, -3.0},
+    {"deco_sweets", DecoSweets, -3.0},
+    {"deco_candles", DecoCandles, -3.0},
+    {"deco_toppers", DecoToppers, -3.0},
+    {"deco_sprinkles", DecoSprinkles, -3.0},
+    {"rotate", Rotate, -4.0},
+    {"zoom_in", ZoomIn, -4.0},
+    {"zoom_out", ZoomOut, -4.0},
+    {"gate_retry", GateRetry, -4.0},
+    {"gate_open", GateOpen, -4.0},
 };
 
 }  // namespace
