@@ -76,6 +76,10 @@ bool ReadWholeFile(const std::string& file, std::string& out) {
 void Resources::SetAssetRoot(const std::string& dir) { g_root = dir; }
 const std::string& Resources::AssetRoot() { return g_root; }
 
+bool Resources::PrefabExists(const std::string& path) {
+    return g_prefabs.count(path) || fs::exists(g_root + "/Resources/" + path + ".json");
+}
+
 bool Resources::SpriteExists(const std::string& path) {
     return fs::exists(g_root + "/Resources/" + path + ".svg") || fs::exists(g_root + "/Resources/" + path + ".png");
 }

@@ -58,6 +58,7 @@ public:
     // Null, with one log line, when the template is missing or broken.
     static PrefabPtr LoadPrefab(const std::string& path);
     static bool SpriteExists(const std::string& path);
+    static bool PrefabExists(const std::string& path);
 
     static void SetAudioLoader(AudioLoader* loader);
     static void Clear();  // drops every cached resource

@@ -1,5 +1,7 @@
 #include "engine/data/loader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -97,8 +99,11 @@ void ReadComponent(GameObject* g, const json& cj, LoadContext& ctx) {
     ctx.field.clear();
 }
 
+GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx);
+
 GameObject* Build(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx) {
     std::string saved = ctx.objectPath;
+    if (oj.is_object() && oj.contains("template")) return BuildInstance(e, oj, parent, ctx);
     if (!oj.is_object()) {
         ctx.Error("an object must be a JSON object, got " + Describe(oj));
         return nullptr;
@@ -139,6 +144,182 @@ GameObject* Build(Engine& e, const json& oj, GameObject* parent, LoadContext& ct
 void RunFixups(LoadContext& ctx) {
     for (auto& f : ctx.fixups) f();
     ctx.fixups.clear();
+}
+
+// ---- template instances
+
+// The templates being expanded right now, outermost first: a template that includes itself,
+// directly or through others, is refused instead of recursing without end.
+std::vector<std::string> g_expanding;
+
+struct ExpandingGuard {
+    explicit ExpandingGuard(const std::string& path) { g_expanding.push_back(path); }
+    ~ExpandingGuard() { g_expanding.pop_back(); }
+};
+
+std::string Join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// The template's object tree: the file itself, or the first of its "objects".
+const json* TemplateRoot(const json& data) {
+    if (data.is_object() && data.contains("objects") && data["objects"].is_array() && !data["objects"].empty())
+        return &data["objects"][0];
+    return &data;
+}
+
+void SetComponentFields(GameObject* g, const std::string& type, const json& fields, LoadContext& ctx) {
+    ctx.field = type;
+    Component* c = nullptr;
+    for (auto& comp : g->components())
+        if (comp->type() && comp->type()->IsA(type)) {
+            c = comp.get();
+            break;
+        }
+    if (!c) {
+        ctx.Error(Registry::Find(type) ? "no " + type + " on this object to set (add one with \"components\")"
+                                       : "unknown object field or component type \"" + type + "\"");
+        return;
+    }
+    if (!fields.is_object()) {
+        ctx.Error("expected the fields of " + type + " to set, got " + Describe(fields));
+        return;
+    }
+    const TypeInfo* t = c->type();
+    for (auto& [k, v] : fields.items()) {
+        ctx.field = type + "." + k;
+        if (k == "enabled") {
+            bool on = c->enabled();
+            FieldCodec<bool>::Read(v, on, ctx);
+            c->SetEnabled(on);
+            continue;
+        }
+        const FieldInfo* f = t->FindField(k);
+        if (!f) ctx.Error("unknown field of " + t->name);
+        else f->read(c, v, ctx);
+    }
+}
+
+// One override: object fields ("name", "tag", "active", rect keys merged), component fields by
+// type ({"Image": {"sprite": …}}), and added "components" and "children". Values written here
+// belong to the file that holds the override, so their references resolve against its scene.
+void ApplyOverride(Engine& e, GameObject* g, const json& over, const std::string& path, LoadContext& ctx,
+                   bool isNode) {
+    ctx.objectPath = path;
+    if (!over.is_object()) {
+        ctx.Error("an override must be a JSON object, got " + Describe(over));
+        return;
+    }
+    for (auto& [k, v] : over.items()) {
+        ctx.objectPath = path;
+        ctx.field = k;
+        if (isNode && (k == "template" || k == "set")) continue;
+        if (k == "name") FieldCodec<std::string>::Read(v, g->name, ctx);
+        else if (k == "tag") FieldCodec<std::string>::Read(v, g->tag, ctx);
+        else if (k == "active") {
+            bool on = g->activeSelf();
+            FieldCodec<bool>::Read(v, on, ctx);
+            g->SetActiveNoNotify(on);
+        } else if (k == "rect") ReadRect(g, v, ctx);
+        else if (k == "components") {
+            if (!v.is_array()) ctx.Error("\"components\" must be a list");
+            else
+                for (auto& cj : v) ReadComponent(g, cj, ctx);
+        } else if (k == "children") {
+            if (!v.is_array()) ctx.Error("\"children\" must be a list");
+            else
+                for (auto& ch : v) Build(e, ch, g, ctx);
+        } else if (!k.empty() && std::islower(static_cast<unsigned char>(k[0]))) {
+            ctx.Error("unknown object field");
+        } else {
+            SetComponentFields(g, k, v, ctx);
+        }
+    }
+    ctx.objectPath = path;
+    ctx.field.clear();
+}
+
+// {"template": "Prefabs/SettingsBar", "name": …, "rect": …, <overrides of the root>,
+//  "set": {"Path/Inside": <override>, …}}: the template's objects with its own references
+// resolved among themselves, then the overrides.
+GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx) {
+    const std::string saved = ctx.objectPath;
+    std::string shownName = oj.contains("name") && oj["name"].is_string() ? oj["name"].get<std::string>() : "";
+    auto fail = [&](const std::string& what) -> GameObject* {
+        ctx.objectPath = Join(saved, shownName.empty() ? "(template)" : shownName);
+        ctx.field = "template";
+        ctx.Error(what);
+        ctx.objectPath = saved;
+        ctx.field.clear();
+        return nullptr;
+    };
+    if (!oj["template"].is_string()) return fail("expected a template path, got " + Describe(oj["template"]));
+    const std::string path = oj["template"].get<std::string>();
+    if (std::find(g_expanding.begin(), g_expanding.end(), path) != g_expanding.end()) {
+        std::string chain;
+        for (auto& p : g_expanding) chain += p + " > ";
+        return fail("template \"" + path + "\" includes itself (" + chain + path + "); left out");
+    }
+    if (!Resources::PrefabExists(path)) return fail("no template \"" + path + "\"");
+    PrefabPtr prefab = Resources::LoadPrefab(path);  // a broken file logs its own line
+    if (!prefab) return fail("template \"" + path + "\" cannot be read");
+    const json& root = *TemplateRoot(prefab->data);
+    if (shownName.empty() && root.is_object() && root.contains("name") && root["name"].is_string())
+        shownName = root["name"].get<std::string>();
+    const std::string instancePath = Join(saved, shownName);
+
+    GameObject* g = nullptr;
+    {
+        ExpandingGuard guard(path);
+        LoadContext inner;
+        inner.file = Resources::AssetPath("Resources/" + path + ".json") + " (used at " + ctx.file + ": " +
+                     instancePath + ")";
+        g = Build(e, root, parent, inner);
+        if (g) inner.roots = {g};
+        // The template's references point inside it: settle them before any override changes
+        // names or replaces lists.
+        RunFixups(inner);
+        ctx.errors += inner.errors;
+    }
+    ctx.objectPath = saved;
+    if (!g) return nullptr;
+    if (!parent) ctx.roots.push_back(g);
+
+    // Targets first, by the names the template gives them, so an override that renames one
+    // object cannot hide another from its own entry.
+    std::vector<std::pair<GameObject*, const json*>> targets;
+    std::vector<std::string> targetPaths;
+    if (oj.contains("set")) {
+        const json& set = oj["set"];
+        if (!set.is_object()) {
+            ctx.objectPath = instancePath;
+            ctx.field = "set";
+            ctx.Error("expected {\"Path/Inside/Template\": {…}, …}, got " + Describe(set));
+        } else {
+            for (auto& [k, v] : set.items()) {
+                GameObject* t = k.empty() ? g : g->Find(k);
+                if (!t) {
+                    ctx.objectPath = instancePath;
+                    ctx.field = "set." + k;
+                    ctx.Error("template \"" + path + "\" has no object \"" + k + "\"");
+                    continue;
+                }
+                std::string shown = k;
+                if (v.is_object() && v.contains("name") && v["name"].is_string()) {
+                    auto slash = shown.rfind('/');
+                    shown = (slash == std::string::npos ? "" : shown.substr(0, slash + 1)) + v["name"].get<std::string>();
+                }
+                targets.push_back({t, &v});
+                targetPaths.push_back(k.empty() ? instancePath : instancePath + "/" + shown);
+            }
+        }
+    }
+    ApplyOverride(e, g, oj, instancePath, ctx, true);
+    for (size_t i = 0; i < targets.size(); ++i)
+        ApplyOverride(e, targets[i].first, *targets[i].second, targetPaths[i], ctx, false);
+    ctx.objectPath = saved;
+    ctx.field.clear();
+    return g;
 }
 }  // namespace
 
@@ -190,9 +371,7 @@ GameObject* SceneLoader::Instantiate(Engine& e, const nlohmann::json& data, Game
                                      const std::string& source) {
     LoadContext ctx;
     ctx.file = source;
-    const json* root = &data;
-    if (data.is_object() && data.contains("objects") && data["objects"].is_array() && !data["objects"].empty())
-        root = &data["objects"][0];
+    const json* root = TemplateRoot(data);
     e.BeginLoad();
     GameObject* g = Build(e, *root, nullptr, ctx);
     if (g && parent) g->SetParent(parent, false);
