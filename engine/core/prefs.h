@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -6,15 +7,19 @@
 namespace dul {
 
 // The persistent preference store: integers and texts by key, kept as JSON in the data folder.
-// Every change is written at once and atomically (temp file, flush, rename), so a process killed
-// mid-write leaves the old file or the new one. A corrupt file is kept aside as ".bad" and the
-// defaults are used; an unwritable folder keeps the values in memory with one warning.
+// Every change is written at once and atomically (a temporary file of this process, flush,
+// rename, sync of the folder), so a process killed mid-write, or two games writing one folder,
+// leave the old file or the new one. Values the store does not read (another kind, other keys)
+// are written back as they were. A corrupt file is kept aside as ".bad" (".bad.2", … when
+// there are older ones) and the defaults are used; an unwritable folder keeps the values in
+// memory with one warning, and each change that could not be stored is traced as such.
 class Prefs {
 public:
     // Empty dir: memory only (nothing is written).
     void Open(const std::string& dir);
     const std::string& FilePath() const { return file_; }
 
+    // A stored value of another kind (or out of range) is reported once and reads as `def`.
     int GetInt(const std::string& key, int def = 0) const;
     void SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& def = "") const;
@@ -29,13 +34,17 @@ public:
 
 private:
     void Changed(const std::string& key, const std::string& shown);
+    void WrongKind(const std::string& key, const char* want) const;
     nlohmann::json values_ = nlohmann::json::object();
     std::string file_;
     bool memoryOnly_ = true;
     bool warned_ = false;
+    std::string notStored_;  // why changes are not reaching the file
+    mutable std::set<std::string> reported_;
 };
 
-// Writes `data` to `file` atomically. False on any failure (the old file is then untouched).
-bool WriteFileAtomically(const std::string& file, const std::string& data);
+// Writes `data` to `file` atomically, through a symlink to its target. False on any failure, with
+// the errno of the step that failed in `err` (the old file is then untouched).
+bool WriteFileAtomically(const std::string& file, const std::string& data, int* err = nullptr);
 
 }  // namespace dul
