@@ -141,3 +141,23 @@ def write(folder, name, text):
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, name + '.svg'), 'w') as fh:
         fh.write(text)
+
+
+def manifest(folder, entries):
+    """Write folder/art.json, one picture a line. entries: name -> (size, pos, note), size None for the
+    picture's own. Checks that each entry's picture exists at that size and that every picture in the folder has an
+    entry. A name with a slash ('Common/CloseButton') is another folder's picture that the scene reuses."""
+    import json, re
+    d = os.path.join(ROOT, folder)
+    lines = []
+    for name, (size, pos, note) in entries.items():
+        src = os.path.join(ROOT, name if '/' in name else os.path.join(folder, name)) + '.svg'
+        head = open(src).read(300)
+        got = [int(re.search(r'<svg[^>]*\s%s="(\d+)"' % k, head).group(1)) for k in ('width', 'height')]
+        assert size is None or got == list(size), (src, got, size)
+        lines.append('  %s: %s' % (json.dumps(name), json.dumps({'size': got, 'pos': [round(v) for v in pos], 'note': note}, ensure_ascii=False)))
+    own = {n for n in entries if '/' not in n}
+    svgs = {n[:-4] for n in os.listdir(d) if n.endswith('.svg')}
+    assert svgs == own, (folder, sorted(svgs ^ own))
+    with open(os.path.join(d, 'art.json'), 'w') as fh:
+        fh.write('{\n' + ',\n'.join(lines) + '\n}\n')
