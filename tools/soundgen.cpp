@@ -617,44 +617,53 @@ Track Sugar(Rng& rng) {
 Track Salt(Rng& rng) {
     const double len = 0.5;
     Track tr(len);
-    const std::array<std::pair<double, double>, 2> turns = {{{0.04, 1.0}, {0.29, 0.55}}};
+    // each turn throws a rattle of grains against the lid, and they trickle out for a moment after
+    const std::array<std::pair<double, double>, 2> turns = {{{0.03, 1.0}, {0.28, 0.7}}};
     auto share = [&](double t) {
         double s = 0.0;
-        for (auto [t0, a] : turns) s += a * Ad(t - t0, 0.006, 0.045);
+        for (auto [t0, a] : turns) s += a * Ad(t - t0, 0.008, 0.08);
         return std::min(s, 1.0);
     };
-    Grains(tr, rng, 0.0, len, 2600.0, share, 2500, 7000, 0.0003, 0.0009, 0.6);
+    Grains(tr, rng, 0.0, len, 3000.0, share, 2500, 7000, 0.0003, 0.0008, 0.18);
     Track hiss = NoiseLike(tr, rng);
-    Filter(hiss, Kind::Band, 4200, 0.7);
-    Shape(hiss, [&](double t) { return 0.35 * share(t); });
+    Filter(hiss, Kind::Band, 4200, 0.6);
+    Shape(hiss, [&](double t) { return 0.6 * share(t); });
     MixInto(tr, hiss, 1.0);
     // the shaker's body knocks softly at the bottom of the stroke
     Tone(
-        tr, 0.035, 0.08, [](double t) { return 520.0 + 300.0 * std::exp(-t / 0.006); },
-        [](double t) { return 0.18 * Ad(t, 0.0008, 0.012); });
+        tr, 0.025, 0.08, [](double t) { return 520.0 + 300.0 * std::exp(-t / 0.006); },
+        [](double t) { return 0.25 * Ad(t, 0.001, 0.015); });
     Filter(tr, Kind::Low, 9000);
     return tr;
 }
 
 Track BakingPowder(Rng& rng) {
+    // The spoon empties over about two seconds: a first puff as it tips, a soft slide of powder,
+    // a second smaller puff, and dust settling.
     const double len = 2.1;
     Track tr(len);
+    Track slide = NoiseLike(tr, rng);
+    Wobble flow(rng, len, 0.12, 0.75, 1.0);
+    Filter(slide, Kind::Low, 1400);
+    Filter(slide, Kind::High, 200);
+    Shape(slide, [&](double t) { return 0.45 * Gate(t - 0.05, 1.9, 0.15, 0.6) * flow.At(t); });
+    MixInto(tr, slide, 1.0);
     auto puff = [&](double t0, double amp, double bright, double tau) {
         Track p = NoiseLike(tr, rng);
         Sweep(p, Kind::Low,
               [=](double t) { return 400.0 + bright * std::exp(-std::max(t - t0, 0.0) / 0.12); });
-        Shape(p, [=](double t) { return amp * Ad(t - t0, 0.025, tau); });
+        Shape(p, [=](double t) { return amp * Ad(t - t0, 0.03, tau); });
         MixInto(tr, p, 1.0);
     };
-    puff(0.0, 1.0, 3200.0, 0.2);
-    puff(0.32, 0.45, 2500.0, 0.15);
+    puff(0.0, 0.8, 2600.0, 0.22);
+    puff(0.9, 0.45, 2000.0, 0.18);
     Track body = NoiseLike(tr, rng);  // the "pff" of the tin
     Filter(body, Kind::Low, 250);
-    Shape(body, [](double t) { return 0.6 * Ad(t, 0.01, 0.08); });
+    Shape(body, [](double t) { return 0.5 * Ad(t, 0.012, 0.08); });
     MixInto(tr, body, 1.0);
-    Track dust = NoiseLike(tr, rng);  // fine dust drifting down afterwards
+    Track dust = NoiseLike(tr, rng);  // fine dust drifting down
     Filter(dust, Kind::Band, 2800, 0.8);
-    Shape(dust, [=](double t) { return 0.05 * Ad(t - 0.1, 0.3, 0.5) * Smooth((len - t) / 0.3); });
+    Shape(dust, [=](double t) { return 0.08 * Ad(t - 0.1, 0.3, 0.8) * Smooth((len - t) / 0.3); });
     MixInto(tr, dust, 1.0);
     return tr;
 }
@@ -691,17 +700,17 @@ Track Milk(Rng& rng) {
 }
 
 Track EggCrack(Rng& rng) {
-    Track tr(0.9);
+    Track tr(0.75);
     auto crack = [&](double t0, double amp, double fLo, double fHi) {
         double f = rng.Range(fLo, fHi);
-        Burst(tr, rng, t0, 0.02, Kind::Band, f, 1.5, [=](double t) { return amp * Ad(t, 0.0003, 0.0018); });
+        Burst(tr, rng, t0, 0.025, Kind::Band, f, 1.5, [=](double t) { return amp * Ad(t, 0.0004, 0.003); });
         double ring = rng.Range(fLo * 0.8, fHi * 0.8);
         Tone(
-            tr, t0, 0.03, [=](double) { return ring; },
-            [=](double t) { return 0.5 * amp * Ad(t, 0.0005, 0.005); });
+            tr, t0, 0.04, [=](double) { return ring; },
+            [=](double t) { return 0.4 * amp * Ad(t, 0.0006, 0.007); });
     };
     // the tap on the bowl's rim
-    const std::array<double, 7> taps = {1.0, 0.6, 0.8, 0.5, 0.4, 0.3, 0.25};
+    const std::array<double, 7> taps = {0.5, 0.3, 0.4, 0.25, 0.2, 0.15, 0.12};
     double t = 0.02;
     for (double a : taps) {
         crack(t, a, 2000, 3800);
@@ -710,15 +719,16 @@ Track EggCrack(Rng& rng) {
     // the shell pulling apart
     t = 0.16;
     for (int i = 0; i < 4; ++i) {
-        crack(t, 0.5 * rng.Range(0.5, 1.0), 1200, 2000);
+        crack(t, 0.25 * rng.Range(0.5, 1.0), 1200, 2000);
         t += rng.Range(0.01, 0.025);
     }
-    // the egg plops into the bowl
+    // the egg plops into the bowl, round and wet
     Tone(
-        tr, 0.42, 0.3, [](double x) { return 160.0 + 260.0 * std::exp(-x / 0.025); },
-        [](double x) { return 0.8 * Ad(x, 0.002, 0.05); }, 0.1);
-    Bubble(tr, 0.44, 520, 0.3, 0.02, 0.4);
-    Burst(tr, rng, 0.42, 0.2, Kind::Low, 900, 0.7, [](double x) { return 0.25 * Ad(x, 0.003, 0.03); });
+        tr, 0.36, 0.35, [](double x) { return 150.0 + 260.0 * std::exp(-x / 0.03); },
+        [](double x) { return 0.8 * Ad(x, 0.003, 0.08); }, 0.12);
+    Bubble(tr, 0.38, 520, 0.35, 0.03, 0.4);
+    Bubble(tr, 0.45, 680, 0.2, 0.025, 0.4);
+    Burst(tr, rng, 0.36, 0.2, Kind::Low, 900, 0.7, [](double x) { return 0.3 * Ad(x, 0.004, 0.04); });
     Reverb(tr, 0.12);
     return tr;
 }
@@ -740,14 +750,17 @@ Track Butter(Rng& rng) {
     return tr;
 }
 
-Track Essence(Rng&) {
+Track Essence(Rng& rng) {
     Track tr(1.4);
     const std::array<std::pair<double, double>, 4> drips = {
         {{0.05, 900}, {0.38, 1050}, {0.62, 820}, {0.95, 1150}}};
     for (auto [t0, f0] : drips) {
+        // the drop: a ringing "plip" that climbs, then the little splash and ripple under it
         Tone(
-            tr, t0, 0.2, [f = f0](double t) { return f * (1.0 + 1.2 * (1.0 - std::exp(-t / 0.012))); },
-            [](double t) { return 0.7 * Ad(t, 0.001, 0.03); });
+            tr, t0, 0.3, [f = f0](double t) { return f * (1.0 + 1.2 * (1.0 - std::exp(-t / 0.015))); },
+            [](double t) { return 0.7 * Ad(t, 0.0015, 0.06); });
+        Bubble(tr, t0 + 0.03, 0.6 * f0, 0.25, 0.05, 0.3);
+        Burst(tr, rng, t0, 0.08, Kind::Band, 1800, 1.0, [](double t) { return 0.12 * Ad(t, 0.001, 0.015); });
     }
     Reverb(tr, 0.25, 0.8);
     return tr;
@@ -896,20 +909,20 @@ Track CakeIn(Rng& rng) {
 
 // The mould settles in its slot in the oven: a soft clunk of tin on the rack.
 Track CakePlace(Rng& rng) {
-    Track tr(0.5);
+    Track tr(0.4);
     Tone(
-        tr, 0.005, 0.3, [](double t) { return 95.0 + 110.0 * std::exp(-t / 0.02); },
-        [](double t) { return 0.9 * Ad(t, 0.002, 0.05); }, 0.15);
+        tr, 0.005, 0.3, [](double t) { return 95.0 + 110.0 * std::exp(-t / 0.025); },
+        [](double t) { return 0.9 * Ad(t, 0.003, 0.08); }, 0.2);
     for (double r : {1.0, 1.47, 2.21, 2.93}) {
-        double f = 760.0 * r, a = 0.22 / r;
+        double f = 760.0 * r, a = 0.18 / r;
         Tone(
-            tr, 0.005, 0.3, [=](double) { return f; }, [=](double t) { return a * Ad(t, 0.001, 0.05); });
+            tr, 0.005, 0.3, [=](double) { return f; }, [=](double t) { return a * Ad(t, 0.0015, 0.06); });
     }
-    Burst(tr, rng, 0.005, 0.04, Kind::Low, 1500, 0.7, [](double t) { return 0.3 * Ad(t, 0.0006, 0.006); });
+    Burst(tr, rng, 0.005, 0.06, Kind::Low, 1200, 0.7, [](double t) { return 0.3 * Ad(t, 0.001, 0.015); });
     // the rack answers with a quiet second tap as the tin rocks flat
     Tone(
         tr, 0.075, 0.2, [](double t) { return 120.0 + 60.0 * std::exp(-t / 0.015); },
-        [](double t) { return 0.35 * Ad(t, 0.001, 0.03); });
+        [](double t) { return 0.4 * Ad(t, 0.002, 0.05); });
     Tone(
         tr, 0.075, 0.2, [](double) { return 1117.0; }, [](double t) { return 0.06 * Ad(t, 0.001, 0.04); });
     Reverb(tr, 0.12);
@@ -917,7 +930,7 @@ Track CakePlace(Rng& rng) {
 }
 
 Track Knob(Rng& rng) {
-    Track tr(0.25);
+    Track tr(0.2);
     const std::array<std::pair<double, double>, 3> detents = {{{0.01, 0.6}, {0.07, 0.7}, {0.13, 1.0}}};
     for (auto [t0, a] : detents) {
         double amp = a;
@@ -926,10 +939,10 @@ Track Knob(Rng& rng) {
         double f = 1250.0 * rng.Range(0.97, 1.03);
         Tone(
             tr, t0, 0.04, [=](double) { return f; },
-            [=](double t) { return 0.35 * amp * Ad(t, 0.0005, 0.006); });
+            [=](double t) { return 0.5 * amp * Ad(t, 0.0008, 0.012); });
         Tone(
             tr, t0, 0.05, [](double) { return 600.0; },
-            [=](double t) { return 0.15 * amp * Ad(t, 0.0005, 0.008); });
+            [=](double t) { return 0.3 * amp * Ad(t, 0.0008, 0.015); });
     }
     return tr;
 }
@@ -1016,14 +1029,14 @@ Track DecoCream(Rng& rng) {
 
 // A piece of fruit: a juicy pop with a little bounce after it.
 Track DecoFruit(Rng& rng) {
-    Track tr(0.35);
+    Track tr(0.32);
     Tone(
-        tr, 0.0, 0.2, [](double t) { return 420.0 + 900.0 * (1.0 - std::exp(-t / 0.01)); },
-        [](double t) { return Ad(t, 0.0015, 0.03); }, 0.12);
-    Burst(tr, rng, 0.0, 0.02, Kind::Band, 2500, 1.0, [](double t) { return 0.3 * Ad(t, 0.0003, 0.003); });
+        tr, 0.0, 0.25, [](double t) { return 420.0 + 900.0 * (1.0 - std::exp(-t / 0.012)); },
+        [](double t) { return Ad(t, 0.003, 0.06); }, 0.15);
+    Burst(tr, rng, 0.0, 0.02, Kind::Band, 2500, 1.0, [](double t) { return 0.15 * Ad(t, 0.0005, 0.004); });
     Tone(
-        tr, 0.11, 0.2, [](double t) { return 700.0 + 700.0 * (1.0 - std::exp(-t / 0.01)); },
-        [](double t) { return 0.4 * Ad(t, 0.0015, 0.025); }, 0.1);
+        tr, 0.12, 0.2, [](double t) { return 700.0 + 700.0 * (1.0 - std::exp(-t / 0.012)); },
+        [](double t) { return 0.45 * Ad(t, 0.003, 0.045); }, 0.1);
     Reverb(tr, 0.1);
     return tr;
 }
@@ -1067,13 +1080,13 @@ Track DecoToppers(Rng&) {
 
 // Sprinkles: the jar is shaken twice and the tiny sugar bits rattle in it.
 Track DecoSprinkles(Rng& rng) {
-    const double len = 0.5;
+    const double len = 0.45;
     Track tr(len);
-    auto share = [](double t) { return std::min(1.0, Ad(t - 0.01, 0.01, 0.05) + 0.8 * Ad(t - 0.2, 0.01, 0.06)); };
-    Grains(tr, rng, 0.0, len, 1800.0, share, 1800, 5500, 0.0005, 0.0014, 0.7);
+    auto share = [](double t) { return std::min(1.0, Ad(t - 0.01, 0.01, 0.08) + 0.8 * Ad(t - 0.2, 0.01, 0.09)); };
+    Grains(tr, rng, 0.0, len, 2500.0, share, 1800, 5500, 0.0005, 0.0012, 0.2);
     Track shell = NoiseLike(tr, rng);  // the jar's plastic around them
-    Filter(shell, Kind::Band, 1600, 1.2);
-    Shape(shell, [&](double t) { return 0.35 * share(t); });
+    Filter(shell, Kind::Band, 2200, 0.9);
+    Shape(shell, [&](double t) { return 0.6 * share(t); });
     MixInto(tr, shell, 1.0);
     Reverb(tr, 0.08);
     return tr;
@@ -1210,106 +1223,227 @@ struct Chord {
     std::vector<int> voicing;
 };
 
-// A gentle 16-bar tune in C at 120 bpm; the last bar (G7) leads back into the first.
+// A gentle 96 s loop in C at 100 bpm, 40 bars in five sections of eight, each with its own voices,
+// so a parent hears a change every 19 s and the whole only comes round after a minute and a half:
+//   A1 (bars 0-7)   mallet tune, electric piano, bass, shaker, a soft kick on the one
+//   A2 (8-15)       the tune's second half, a glockenspiel doubling it, kick on one and three
+//   B  (16-23)      a new tune on a soft flute over harp arpeggios; bass in halves, no kick
+//   bridge (24-31)  music box over a warm pad, long bass notes, no drums; the shaker comes back
+//                   in the last bar to lead into
+//   A3 (32-39)      the tune again with a flute counter-line and harp; its last bar (G7) leads
+//                   back into the first.
 Track Music(Rng& rng) {
-    constexpr double kBeat = 0.5;
-    constexpr int kBars = 16;
+    constexpr double kBeat = 0.6;
+    constexpr int kBars = 40;
     Track tr(kBars * 4 * kBeat, true, kMusicRate);
     const double dt = 1.0 / tr.rate;
     auto at = [&](int bar, double beat) { return (bar * 4 + beat) * kBeat; };
+    enum Section { A1, A2, B, Bridge, A3 };
+    auto section = [](int bar) { return static_cast<Section>(bar / 8); };
 
     const Chord C{48, 55, {60, 64, 67}}, Am{45, 52, {57, 60, 64}}, F{41, 48, {57, 60, 65}},
-        G{43, 50, {59, 62, 67}}, Em{40, 47, {59, 64, 67}}, G7{43, 50, {59, 62, 65, 67}};
-    const std::array<Chord, kBars> chords = {C, Am, F, G, C, Em, F, G, F, G, Em, Am, F, G, C, G7};
-
-    const std::vector<Note> tune = {
-        // bar, beat, length in beats, midi note
-        {0, 0, 1, 76},    {0, 1, 1, 79},      {0, 2, 1.5, 84},   {0, 3.5, 0.5, 79},  //
-        {1, 0, 1, 81},    {1, 1, 0.5, 79},    {1, 1.5, 0.5, 76}, {1, 2, 2, 72},      //
-        {2, 0, 1, 77},    {2, 1, 1, 81},      {2, 2, 1, 84},     {2, 3, 1, 81},      //
-        {3, 0, 1.5, 79},  {3, 1.5, 0.5, 77},  {3, 2, 1, 76},     {3, 3, 1, 74},      //
-        {4, 0, 0.5, 76},  {4, 0.5, 0.5, 79},  {4, 1, 1, 84},     {4, 2, 0.5, 83},   {4, 2.5, 0.5, 84},
-        {4, 3, 1, 79},                                                                               //
-        {5, 0, 1, 83},    {5, 1, 1, 79},      {5, 2, 2, 76},                                         //
-        {6, 0, 1, 81},    {6, 1, 0.5, 84},    {6, 1.5, 0.5, 81}, {6, 2, 1, 77},     {6, 3, 1, 81},   //
-        {7, 0, 2, 79},    {7, 2, 1, 83},      {7, 3, 1, 79},                                         //
-        {8, 0, 1.5, 81},  {8, 1.5, 0.5, 79},  {8, 2, 1, 77},     {8, 3, 1, 72},                      //
-        {9, 0, 1, 74},    {9, 1, 1, 79},      {9, 2, 1.5, 83},   {9, 3.5, 0.5, 81},                  //
-        {10, 0, 1, 79},   {10, 1, 1, 76},     {10, 2, 1, 71},    {10, 3, 1, 76},                     //
-        {11, 0, 1.5, 84}, {11, 1.5, 0.5, 83}, {11, 2, 2, 81},                                        //
-        {12, 0, 0.5, 77}, {12, 0.5, 0.5, 79}, {12, 1, 1, 81},    {12, 2, 1, 84},    {12, 3, 1, 81},  //
-        {13, 0, 1, 83},   {13, 1, 1, 86},     {13, 2, 1, 83},    {13, 3, 1, 79},                     //
-        {14, 0, 1, 84},   {14, 1, 1, 79},     {14, 2, 1, 76},    {14, 3, 1, 79},                     //
-        {15, 0, 1, 77},   {15, 1, 1, 74},     {15, 2, 1, 71},    {15, 3, 1, 74},                     //
+        G{43, 50, {59, 62, 67}}, Em{40, 47, {59, 64, 67}}, G7{43, 50, {59, 62, 65, 67}},
+        Dm{38, 45, {57, 62, 65}};
+    const std::array<Chord, kBars> chords = {
+        C,  Am, F, G,  C,  Em, F,  G,   // A1
+        F,  G,  Em, Am, F, G,  C,  G7,  // A2
+        Am, F,  C, G,  Am, F,  Dm, G,   // B
+        F,  G,  Em, Am, Dm, Em, F, G,   // bridge
+        C,  Am, F, G,  C,  Em, F,  G7,  // A3
     };
 
-    // Melody: a soft mallet, round tone plus a quick wooden overtone at four times the pitch.
-    for (const Note& n : tune) {
-        const double f = MidiHz(n.midi), hold = n.len * kBeat;
+    // The tune: its first half opens A1 and A3, its second half is A2 (bar numbers within the half).
+    const std::vector<Note> tuneA = {
+        {0, 0, 1, 76},   {0, 1, 1, 79},     {0, 2, 1.5, 84},   {0, 3.5, 0.5, 79},                   //
+        {1, 0, 1, 81},   {1, 1, 0.5, 79},   {1, 1.5, 0.5, 76}, {1, 2, 2, 72},                       //
+        {2, 0, 1, 77},   {2, 1, 1, 81},     {2, 2, 1, 84},     {2, 3, 1, 81},                       //
+        {3, 0, 1.5, 79}, {3, 1.5, 0.5, 77}, {3, 2, 1, 76},     {3, 3, 1, 74},                       //
+        {4, 0, 0.5, 76}, {4, 0.5, 0.5, 79}, {4, 1, 1, 84},     {4, 2, 0.5, 83}, {4, 2.5, 0.5, 84},  //
+        {4, 3, 1, 79},                                                                              //
+        {5, 0, 1, 83},   {5, 1, 1, 79},     {5, 2, 2, 76},                                          //
+        {6, 0, 1, 81},   {6, 1, 0.5, 84},   {6, 1.5, 0.5, 81}, {6, 2, 1, 77},   {6, 3, 1, 81},      //
+        {7, 0, 2, 79},   {7, 2, 1, 83},     {7, 3, 1, 79},                                          //
+    };
+    const std::vector<Note> tuneB = {
+        {0, 0, 1.5, 81}, {0, 1.5, 0.5, 79}, {0, 2, 1, 77},     {0, 3, 1, 72},                       //
+        {1, 0, 1, 74},   {1, 1, 1, 79},     {1, 2, 1.5, 83},   {1, 3.5, 0.5, 81},                   //
+        {2, 0, 1, 79},   {2, 1, 1, 76},     {2, 2, 1, 71},     {2, 3, 1, 76},                       //
+        {3, 0, 1.5, 84}, {3, 1.5, 0.5, 83}, {3, 2, 2, 81},                                          //
+        {4, 0, 0.5, 77}, {4, 0.5, 0.5, 79}, {4, 1, 1, 81},     {4, 2, 1, 84},   {4, 3, 1, 81},      //
+        {5, 0, 1, 83},   {5, 1, 1, 86},     {5, 2, 1, 83},     {5, 3, 1, 79},                       //
+        {6, 0, 1, 84},   {6, 1, 1, 79},     {6, 2, 1, 76},     {6, 3, 1, 79},                       //
+        {7, 0, 1, 77},   {7, 1, 1, 74},     {7, 2, 1, 71},     {7, 3, 1, 74},                       //
+    };
+    // The B section's own tune, slower and lower, for the flute.
+    const std::vector<Note> flute = {
+        {16, 0, 2, 76},   {16, 2, 1, 72},     {16, 3, 1, 74},                      //
+        {17, 0, 3, 77},   {17, 3, 1, 76},                                          //
+        {18, 0, 2, 72},   {18, 2, 1, 76},     {18, 3, 1, 79},                      //
+        {19, 0, 2, 79},   {19, 2, 2, 74},                                          //
+        {20, 0, 1, 72},   {20, 1, 1, 76},     {20, 2, 2, 81},                      //
+        {21, 0, 1.5, 81}, {21, 1.5, 0.5, 79}, {21, 2, 2, 77},                      //
+        {22, 0, 1, 74},   {22, 1, 1, 77},     {22, 2, 1, 81},   {22, 3, 1, 77},    //
+        {23, 0, 3, 79},                                                            //
+        // A3's counter-line: long notes under the tune
+        {32, 0, 4, 67},   {33, 0, 4, 69},     {34, 0, 4, 69},   {35, 0, 2, 67},   {35, 2, 2, 71},  //
+        {36, 0, 4, 67},   {37, 0, 4, 67},     {38, 0, 2, 69},   {38, 2, 2, 65},   {39, 0, 4, 65},  //
+    };
+
+    // ---- voices
+
+    // Soft mallet: a round tone and a quick wooden overtone at four times the pitch.
+    auto mallet = [&](double t0, double hold, int midi, double amp) {
+        const double f = MidiHz(midi);
         double ph = 0.0;
-        tr.Render(at(n.bar, n.beat), hold + 1.0, [&](double t) {
+        tr.Render(t0, hold + 1.0, [&](double t) {
             double p = kTwoPi * ph;
             ph += f * dt;
             ph -= std::floor(ph);
             double v = std::sin(p) * Ad(t, 0.003, 0.45) + 0.2 * std::sin(4.0 * p) * Ad(t, 0.001, 0.04) +
                        0.1 * std::sin(2.0 * p) * Ad(t, 0.002, 0.15);
             double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.15);
-            return 0.3 * v * release * Smooth((hold + 1.0 - t) / 0.1);
+            return amp * v * release * Smooth((hold + 1.0 - t) / 0.1);
         });
-        // a glockenspiel doubles the last four bars an octave up
-        if (n.bar >= 12) Bell(tr, at(n.bar, n.beat), 2.0 * f, 0.07, 0.3, 2.0, 0.5);
+    };
+    // Flute: a breathy sine that swells in, with a vibrato that arrives late.
+    auto flutey = [&](double t0, double hold, int midi, double amp) {
+        const double f = MidiHz(midi), len = hold + 0.3;
+        double ph = 0.0;
+        Biquad breath;
+        breath.Set(Kind::Band, 2.0 * f, 2.0, tr.rate);
+        tr.Render(t0, len, [&](double t) {
+            double vib = 1.0 + 0.004 * Smooth((t - 0.25) / 0.3) * std::sin(kTwoPi * 5.0 * t);
+            ph += f * vib * dt;
+            ph -= std::floor(ph);
+            double p = kTwoPi * ph;
+            double env = Smooth(t / 0.07) * (t < hold ? 1.0 - 0.15 * Smooth(t / hold) : 0.85 * Smooth((len - t) / 0.3));
+            double v = std::sin(p) + 0.12 * std::sin(2.0 * p) + 0.04 * std::sin(3.0 * p) + 0.15 * breath.Run(rng.Bi());
+            return amp * env * v;
+        });
+    };
+    // Harp: a plucked string, bright at first, mellow as it rings.
+    auto harp = [&](double t0, int midi, double amp) {
+        const double f = MidiHz(midi);
+        Tone(
+            tr, t0, 1.4, [=](double) { return f; },
+            [=](double t) { return amp * Ad(t, 0.002, 0.35) * (1.0 + 0.6 * std::exp(-t / 0.05)); }, 0.3, 0.1);
+    };
+    // Electric piano (FM), as the chords' comp.
+    auto epiano = [&](double t0, double hold, int midi, double amp) {
+        const double f = MidiHz(midi);
+        double ph = 0.0;
+        tr.Render(t0, hold + 0.6, [&](double t) {
+            double p = kTwoPi * ph;
+            ph += f * dt;
+            ph -= std::floor(ph);
+            double idx = 0.25 + 0.9 * std::exp(-t / 0.25);
+            double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.1);
+            return amp * std::sin(p + idx * std::sin(p)) * Ad(t, 0.004, 1.2) * release * Smooth((hold + 0.6 - t) / 0.1);
+        });
+    };
+    // Pad: three slightly detuned sines per note that breathe in and out.
+    auto pad = [&](double t0, double hold, int midi, double amp) {
+        const double f = MidiHz(midi), len = hold + 0.8;
+        for (double cents : {-6.0, 0.0, 6.0}) {
+            const double fc = f * std::pow(2.0, cents / 1200.0);
+            Tone(
+                tr, t0, len, [=](double) { return fc; },
+                [=](double t) { return amp / 3.0 * Smooth(t / 0.5) * Smooth((len - t) / 0.8); }, 0.15);
+        }
+    };
+    auto bass = [&](double t0, double hold, int midi, double amp) {
+        const double f = MidiHz(midi);
+        Tone(
+            tr, t0, hold + 0.3, [=](double) { return f; },
+            [=](double t) {
+                double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.05);
+                return amp * Ad(t, 0.006, 0.6 + 0.3 * hold) * release * Smooth((hold + 0.3 - t) / 0.05);
+            },
+            0.25, 0.08);
+    };
+    auto kick = [&](double t0, double amp) {
+        Tone(
+            tr, t0, 0.5, [](double t) { return 48.0 + 70.0 * std::exp(-t / 0.03); },
+            [=](double t) { return amp * Ad(t, 0.002, 0.12) * Smooth((0.5 - t) / 0.1); });
+    };
+    auto shaker = [&](double t0, double amp) {
+        Burst(tr, rng, t0, 0.15, Kind::Band, 6500, 1.0,
+              [=](double t) { return amp * Ad(t, 0.004, 0.025) * Smooth((0.15 - t) / 0.03); });
+    };
+
+    // ---- the score
+
+    for (const Note& n : tuneA) {
+        for (int first : {0, 32}) {
+            mallet(at(first + n.bar, n.beat), n.len * kBeat, n.midi, first == 0 ? 0.3 : 0.26);
+        }
+    }
+    for (const Note& n : tuneB) {
+        mallet(at(8 + n.bar, n.beat), n.len * kBeat, n.midi, 0.28);
+        Bell(tr, at(8 + n.bar, n.beat), 2.0 * MidiHz(n.midi), 0.07, 0.3, 2.0, 0.5);  // glockenspiel
+    }
+    for (const Note& n : flute) {
+        bool counter = n.bar >= 32;
+        flutey(at(n.bar, n.beat), n.len * kBeat, n.midi, counter ? 0.09 : 0.22);
     }
 
-    // Chords: electric-piano FM, on the one, the three and a soft push on the "and" of four.
     const std::array<std::array<double, 3>, 3> comp = {{{0.0, 2.0, 1.0}, {2.0, 1.5, 0.8}, {3.5, 0.5, 0.5}}};
     for (int bar = 0; bar < kBars; ++bar) {
-        for (const auto& [beat, len, vel] : comp) {
-            for (int m : chords[static_cast<size_t>(bar)].voicing) {
-                const double f = MidiHz(m), hold = len * kBeat, a = 0.11 * vel;
-                double ph = 0.0;
-                tr.Render(at(bar, beat), hold + 0.6, [&](double t) {
-                    double p = kTwoPi * ph;
-                    ph += f * dt;
-                    ph -= std::floor(ph);
-                    double idx = 0.25 + 0.9 * std::exp(-t / 0.25);
-                    double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.1);
-                    return a * std::sin(p + idx * std::sin(p)) * Ad(t, 0.004, 1.2) * release *
-                           Smooth((hold + 0.6 - t) / 0.1);
-                });
+        const Chord& ch = chords[static_cast<size_t>(bar)];
+        const Section sec = section(bar);
+
+        // chords
+        if (sec == A1 || sec == A2 || sec == A3) {
+            const double level = sec == A3 ? 0.08 : 0.11;
+            for (const auto& [beat, len, vel] : comp)
+                for (int m : ch.voicing) epiano(at(bar, beat), len * kBeat, m, level * vel);
+        }
+        if (sec == B || sec == A3) {  // harp: up the chord in eighths (B) or quarters (A3)
+            const std::array<int, 8> pattern = {0, 1, 2, 3, 4, 3, 2, 1};
+            std::vector<int> tones = {ch.root + 12};
+            for (int m : ch.voicing) tones.push_back(m);
+            tones.push_back(ch.voicing[0] + 12);
+            const int steps = sec == B ? 8 : 4;
+            for (int e = 0; e < steps; ++e) {
+                int m = tones[static_cast<size_t>(pattern[static_cast<size_t>(e)]) % tones.size()];
+                harp(at(bar, e * 4.0 / steps), m, (sec == B ? 0.085 : 0.06) * (e % 2 ? 0.8 : 1.0));
             }
         }
-    }
-
-    // Bass: root, a pickup, the fifth, and a step back to the root.
-    for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& ch = chords[static_cast<size_t>(bar)];
-        const std::array<std::array<double, 4>, 4> line = {{{0.0, 1.5, 1.0, double(ch.root)},
-                                                            {1.5, 0.5, 0.6, double(ch.root)},
-                                                            {2.0, 1.5, 0.9, double(ch.fifth)},
-                                                            {3.5, 0.5, 0.6, double(ch.root)}}};
-        for (const auto& [beat, len, vel, midi] : line) {
-            const double f = MidiHz(midi), hold = len * kBeat, a = 0.28 * vel;
-            Tone(
-                tr, at(bar, beat), hold + 0.3, [=](double) { return f; },
-                [=](double t) {
-                    double release = t < hold ? 1.0 : std::exp(-(t - hold) / 0.05);
-                    return a * Ad(t, 0.006, 0.6) * release * Smooth((hold + 0.3 - t) / 0.05);
-                },
-                0.25, 0.08);
+        if (sec == Bridge) {
+            for (int m : ch.voicing) pad(at(bar, 0), 4 * kBeat, m, 0.14);
+            // music box: a slow broken chord two octaves up, with a note of the tune's colour at the end
+            const std::array<std::pair<double, int>, 5> box = {
+                {{0.0, 0}, {1.0, 1}, {1.5, 2}, {2.0, 1}, {3.0, 2}}};
+            for (auto [beat, k] : box) {
+                int m = ch.voicing[static_cast<size_t>(k)] + 24;
+                Bell(tr, at(bar, beat), MidiHz(m), 0.11 * rng.Range(0.85, 1.0), 0.35, 5.0, 0.4);
+            }
         }
-    }
 
-    // Soft kick on one and three, shaker on the eighths (off-beats a little stronger).
-    for (int bar = 0; bar < kBars; ++bar) {
-        for (double beat : {0.0, 2.0}) {
-            Tone(
-                tr, at(bar, beat), 0.5, [](double t) { return 48.0 + 70.0 * std::exp(-t / 0.03); },
-                [](double t) { return 0.22 * Ad(t, 0.002, 0.12) * Smooth((0.5 - t) / 0.1); });
+        // bass
+        if (sec == B) {
+            bass(at(bar, 0), 1.8 * kBeat, ch.root, 0.26);
+            bass(at(bar, 2), 1.8 * kBeat, ch.fifth, 0.22);
+        } else if (sec == Bridge) {
+            bass(at(bar, 0), 3.6 * kBeat, ch.root, 0.24);
+        } else {
+            const std::array<std::array<double, 4>, 4> line = {{{0.0, 1.5, 1.0, double(ch.root)},
+                                                                {1.5, 0.5, 0.6, double(ch.root)},
+                                                                {2.0, 1.5, 0.9, double(ch.fifth)},
+                                                                {3.5, 0.5, 0.6, double(ch.root)}}};
+            for (const auto& [beat, len, vel, midi] : line) bass(at(bar, beat), len * kBeat, int(midi), 0.28 * vel);
         }
-        for (int e = 0; e < 8; ++e) {
-            double a = (e % 2 ? 0.045 : 0.028) * rng.Range(0.85, 1.0);
-            Burst(tr, rng, at(bar, e * 0.5), 0.15, Kind::Band, 6500, 1.0,
-                  [=](double t) { return a * Ad(t, 0.004, 0.025) * Smooth((0.15 - t) / 0.03); });
+
+        // drums
+        if (sec == A1) kick(at(bar, 0), 0.2);
+        if (sec == A2 || sec == A3)
+            for (double beat : {0.0, 2.0}) kick(at(bar, beat), 0.2);
+        if (sec == A1 || sec == A2 || sec == A3) {
+            for (int e = 0; e < 8; ++e) shaker(at(bar, e * 0.5), (e % 2 ? 0.045 : 0.028) * rng.Range(0.85, 1.0));
+        } else if (sec == B) {
+            for (int q = 0; q < 4; ++q) shaker(at(bar, q + 0.5), 0.03 * rng.Range(0.85, 1.0));
+        } else if (bar == 31) {  // the bridge's last bar swells back into the tune
+            for (int e = 2; e < 8; ++e) shaker(at(bar, e * 0.5), 0.045 * e / 8.0);
         }
     }
     Reverb(tr, 0.25, 0.78);
@@ -1318,9 +1452,57 @@ Track Music(Rng& rng) {
 
 // ---- finishing and output --------------------------------------------------------------------
 
-// Rounds off the top, takes out DC (a loop must be centred too), fades one-shots
-// in and out so they cannot click, and scales to the target peak.
-void Finish(Track& tr, double peakDb) {
+// Loudness is the RMS over the whole clip (what `sox FILE -n stats` calls "RMS lev dB"), so that a
+// parent hears the game's sounds at one level: the sounds that say "well done" (ingredients, pours,
+// bells, applause, the decoration choices) all at one level and never under the button click; the
+// small feedback sounds (pick-ups, slides, doors, tools) a little under it; the loops that run under
+// everything lower still.
+constexpr double kReward = -14.0;
+constexpr double kClick = -16.0;
+constexpr double kFeedback = -17.0;
+constexpr double kSoft = -21.0;     // a toast, a blink: must not startle
+constexpr double kCeilingDb = -2.0;  // peaks stay under this, leaving the encoder room to overshoot
+constexpr double kMaxLimitDb = 10.0;
+
+double Db(double x) { return 20.0 * std::log10(std::max(x, 1e-9)); }
+double Rms(const Track& tr) {
+    double sum = 0.0;
+    for (double v : tr.s) sum += v * v;
+    return tr.s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(tr.s.size()));
+}
+double Peak(const Track& tr) {
+    double peak = 0.0;
+    for (double v : tr.s) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+// Brings the peaks over `ceiling` down, by no more than to `floor`, with a gain that dips 2 ms ahead
+// of each and recovers over about 25 ms: a quick change of level, never a clipped wave.
+double Limit(Track& tr, double ceiling, double floor) {
+    const size_t n = tr.s.size();
+    if (n == 0) return 1.0;
+    std::vector<double> g(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double a = std::abs(tr.s[i]);
+        if (a > ceiling) g[i] = std::max(ceiling / a, floor);
+    }
+    const double rel = 1.0 - std::exp(-1.0 / (0.025 * tr.rate)), att = 1.0 / (0.002 * tr.rate);
+    for (size_t i = 1; i < n; ++i) g[i] = std::min(g[i], g[i - 1] + (1.0 - g[i - 1]) * rel);
+    for (size_t i = n - 1; i > 0; --i) g[i - 1] = std::min(g[i - 1], g[i] + att);
+    double least = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        tr.s[i] *= g[i];
+        least = std::min(least, g[i]);
+    }
+    return least;
+}
+
+// Rounds off the top, takes out DC (a loop must be centred too), fades one-shots in and out so they
+// cannot click, and brings the clip to its loudness. A one-shot whose peaks would pass the ceiling
+// is limited, by at most kMaxLimitDb so that its attack keeps its snap; a loop is only scaled (a
+// limiter's memory would not wrap round). Either is left quieter if its peaks still demand it.
+// Returns the deepest dip of the limiter, 1 when none was needed.
+double Finish(Track& tr, double rmsDb) {
     Filter(tr, Kind::Low, 11000);  // nothing a child needs lives above this; it only makes things sharp
     const double r = std::exp(-kTwoPi * 20.0 / tr.rate);
     double x1 = 0.0, y1 = 0.0;
@@ -1339,12 +1521,23 @@ void Finish(Track& tr, double peakDb) {
         const double len = tr.Seconds(), out = std::min(0.03, 0.2 * len);
         Shape(tr, [&](double t) { return Smooth(t / 0.0015) * Smooth((len - t - 1.0 / tr.rate) / out); });
     }
-    double peak = 0.0;
-    for (double v : tr.s) peak = std::max(peak, std::abs(v));
-    if (peak > 0.0) {
-        double gain = std::pow(10.0, peakDb / 20.0) / peak;
+    const double target = std::pow(10.0, rmsDb / 20.0), ceiling = std::pow(10.0, kCeilingDb / 20.0);
+    auto scale = [&](double gain) {
         for (double& v : tr.s) v *= gain;
+    };
+    const double deepest = std::pow(10.0, -kMaxLimitDb / 20.0);
+    double least = 1.0;
+    for (int pass = 0; pass < 8; ++pass) {
+        if (double rms = Rms(tr); rms > 0.0) scale(target / rms);
+        double peak = Peak(tr);
+        if (peak <= ceiling) break;
+        if (tr.loop || least <= deepest * 1.001 || pass == 7) {
+            scale(ceiling / peak);
+            break;
+        }
+        least *= Limit(tr, ceiling, deepest / least);
     }
+    return least;
 }
 
 bool WriteWav(const std::filesystem::path& path, const Track& tr) {
@@ -1377,58 +1570,65 @@ bool WriteWav(const std::filesystem::path& path, const Track& tr) {
 struct Clip {
     const char* name;
     Track (*make)(Rng&);
-    double peakDb;
+    double rmsDb;
 };
 
-// Soft things are quieter than -3 dB on purpose: a toast or a blink must not startle.
 const Clip kClips[] = {
-    {"click", Click, -3.0},
-    {"bounce", Bounce, -3.0},
-    {"blink", Blink, -6.0},
-    {"music", Music, -3.0},
-    {"toast", Toast, -8.0},
-    {"whoosh", Whoosh, -4.0},
-    {"camera", Camera, -3.0},
-    {"chime", Chime, -3.0},
-    {"applause", Applause, -4.0},
-    {"sparkle", Sparkle, -3.0},
-    {"pickup", Pickup, -3.0},
-    {"drop", Drop, -3.0},
-    {"slide_in", SlideIn, -4.0},
-    {"slide_out", SlideOut, -4.0},
-    {"flour", Flour, -5.0},
-    {"sugar", Sugar, -5.0},
-    {"salt", Salt, -4.0},
-    {"baking_powder", BakingPowder, -4.0},
-    {"milk", Milk, -4.0},
-    {"egg_crack", EggCrack, -3.0},
-    {"butter", Butter, -3.0},
-    {"essence", Essence, -3.0},
-    {"mixing", Mixing, -5.0},
-    {"pour_batter", PourBatter, -4.0},
-    {"cake_in", CakeIn, -4.0},
-    {"cake_place", CakePlace, -3.0},
-    {"lid_open", LidOpen, -3.0},
-    {"lid_close", LidClose, -3.0},
-    {"knob", Knob, -4.0},
-    {"ding", Ding, -3.0},
-    {"baking", Baking, -9.0},
-    {"oven", Oven, -9.0},
-    {"pop", Pop, -3.0},
-    {"delete", Delete, -4.0},
-    {"success", Success, -3.0},
-    {"deco_bg", DecoBg, -3.0},
-    {"deco_cream", DecoCream, -3.0},
-    {"deco_fruit", DecoFruit, -3.0},
-    {"deco_sweets", DecoSweets, -3.0},
-    {"deco_candles", DecoCandles, -3.0},
-    {"deco_toppers", DecoToppers, -3.0},
-    {"deco_sprinkles", DecoSprinkles, -3.0},
-    {"rotate", Rotate, -4.0},
-    {"zoom_in", ZoomIn, -4.0},
-    {"zoom_out", ZoomOut, -4.0},
-    {"gate_retry", GateRetry, -4.0},
-    {"gate_open", GateOpen, -4.0},
+    // shell and splash
+    {"click", Click, kClick},
+    {"toast", Toast, kSoft},
+    {"blink", Blink, kSoft},
+    {"bounce", Bounce, kFeedback},
+    {"whoosh", Whoosh, kFeedback},
+    {"sparkle", Sparkle, kReward},
+    {"success", Success, kReward},
+    {"music", Music, -18.0},  // its template plays it at 0.55 (-5 dB) besides
+    // items
+    {"pickup", Pickup, kFeedback},
+    {"drop", Drop, kFeedback},
+    {"slide_in", SlideIn, kFeedback},
+    {"slide_out", SlideOut, kFeedback},
+    // ingredients
+    {"flour", Flour, kReward},
+    {"sugar", Sugar, kReward},
+    {"salt", Salt, kReward},
+    {"baking_powder", BakingPowder, kReward},
+    {"milk", Milk, kReward},
+    {"egg_crack", EggCrack, kReward},
+    {"butter", Butter, kReward},
+    {"essence", Essence, kReward},
+    // mixing and pouring
+    {"mixing", Mixing, -19.0},
+    {"pour_batter", PourBatter, kReward},
+    // baking
+    {"cake_in", CakeIn, kFeedback},
+    {"cake_place", CakePlace, kReward},
+    {"lid_open", LidOpen, kFeedback},
+    {"lid_close", LidClose, kFeedback},
+    {"knob", Knob, kFeedback},
+    {"oven", Oven, -21.0},
+    {"baking", Baking, -22.0},
+    {"ding", Ding, kReward},
+    // decoration
+    {"deco_bg", DecoBg, kReward},
+    {"deco_cream", DecoCream, kReward},
+    {"deco_fruit", DecoFruit, kReward},
+    {"deco_sweets", DecoSweets, kReward},
+    {"deco_candles", DecoCandles, kReward},
+    {"deco_toppers", DecoToppers, kReward},
+    {"deco_sprinkles", DecoSprinkles, kReward},
+    {"pop", Pop, kReward},
+    {"delete", Delete, kFeedback},
+    {"rotate", Rotate, kFeedback},
+    {"zoom_in", ZoomIn, kFeedback},
+    {"zoom_out", ZoomOut, kFeedback},
+    // final scene, snapshot
+    {"chime", Chime, kReward},
+    {"applause", Applause, kReward},
+    {"camera", Camera, -18.5},  // two sharp clicks: lifting them to the others would blunt them
+    // parental gate
+    {"gate_retry", GateRetry, kFeedback},
+    {"gate_open", GateOpen, kFeedback},
 };
 
 }  // namespace
@@ -1450,18 +1650,18 @@ int main(int argc, char** argv) {
     for (const Clip& clip : kClips) {
         Rng rng(SeedOf(clip.name));
         Track tr = clip.make(rng);
-        Finish(tr, clip.peakDb);
+        const double least = Finish(tr, clip.rmsDb);
         const auto path = dir / (std::string(clip.name) + ".wav");
         if (!WriteWav(path, tr)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             ++failed;
             continue;
         }
-        double sum = 0.0;
-        for (double v : tr.s) sum += v * v;
-        double rms = std::sqrt(sum / static_cast<double>(tr.s.size()));
-        std::printf("%-14s %6.2f s  %5d Hz  rms %6.1f dBFS%s\n", clip.name, tr.Seconds(), tr.rate,
-                    20.0 * std::log10(std::max(rms, 1e-9)), tr.loop ? "  loop" : "");
+        std::printf("%-14s %6.2f s  %5d Hz  rms %6.1f  peak %5.1f dBFS", clip.name, tr.Seconds(), tr.rate,
+                    Db(Rms(tr)), Db(Peak(tr)));
+        if (least < 1.0) std::printf("  limited %.1f dB", Db(least));
+        if (Db(Rms(tr)) < clip.rmsDb - 0.5) std::printf("  QUIETER by %.1f dB", clip.rmsDb - Db(Rms(tr)));
+        std::printf("%s\n", tr.loop ? "  loop" : "");
     }
     return failed == 0 ? 0 : 1;
 }
