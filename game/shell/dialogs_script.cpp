@@ -36,6 +36,10 @@ bool IsLoopback(const std::string& url) {
 
 void DialogsScript::Awake() {
     if (dialogsTemplate) TakeTemplate();
+    WireButtons(mainMenuDialog.get(), &DialogsScript::HomeClicked);
+    WireButtons(rateDialog.get(), &DialogsScript::RateClicked);
+    WireButtons(exitDialog.get(), &DialogsScript::ExitClicked);
+    WireButtons(watchVideoDialog.get(), &DialogsScript::WatchVideoClicked);
 }
 
 void DialogsScript::TakeTemplate() {
@@ -44,13 +48,12 @@ void DialogsScript::TakeTemplate() {
     struct Slot {
         Ref<GameObject>* field;
         const char* name;
-        void (DialogsScript::*confirm)();
     };
     const Slot slots[] = {
-        {&mainMenuDialog, "HomeDialog", &DialogsScript::HomeClicked},
-        {&rateDialog, "RateDialog", &DialogsScript::RateClicked},
-        {&exitDialog, "ExitDialog", &DialogsScript::ExitClicked},
-        {&watchVideoDialog, "WatchVideoDialog", &DialogsScript::WatchVideoClicked},
+        {&mainMenuDialog, "HomeDialog"},
+        {&rateDialog, "RateDialog"},
+        {&exitDialog, "ExitDialog"},
+        {&watchVideoDialog, "WatchVideoDialog"},
     };
     for (const Slot& s : slots) {
         GameObject* dialog = made->Find(s.name);
@@ -58,12 +61,12 @@ void DialogsScript::TakeTemplate() {
             LogWarning(Format("dialog template %s has no %s", dialogsTemplate->path.c_str(), s.name));
             continue;
         }
-        WireButtons(dialog, s.confirm);
         if (!s.field->get()) *s.field = dialog;
     }
 }
 
 void DialogsScript::WireButtons(GameObject* dialog, void (DialogsScript::*confirm)()) {
+    if (!dialog) return;
     std::vector<Button*> buttons;
     dialog->GetComponentsInChildren(buttons, true);
     Ref<DialogsScript> self(this);

@@ -11,11 +11,12 @@ namespace dulcino {
 // At most one is up at a time; while one is, all game audio is paused, and every dialog button
 // resumes it and sets the clock running again before it does its own work.
 //
-// The dialogs come from the scene data, or from the template `dialogsTemplate` (normally
-// "Prefabs/Dialogs"), which is copied under this object at creation: its objects "HomeDialog",
-// "RateDialog", "ExitDialog" and "WatchVideoDialog" fill the dialog fields the scene left empty,
-// and in each of them a "YesButton" without bindings of its own gets that dialog's handler, a
-// "NoButton" or "CloseButton" gets NoClicked, each after the click of the sound service.
+// Scenes take the whole object from the template "Prefabs/Dialogs". The dialogs come from the
+// data, or from the template `dialogsTemplate` (such as "Prefabs/DialogBoxes"), which is copied
+// under this object at creation: its objects "HomeDialog", "RateDialog", "ExitDialog" and
+// "WatchVideoDialog" fill the dialog fields the data left empty. In each dialog, a "YesButton"
+// without bindings of its own gets that dialog's handler, a "NoButton" or "CloseButton" gets
+// NoClicked, each after the click of the sound service.
 class DialogsScript : public dul::Component {
 public:
     enum class Dialog { MainMenu = 0, Rate = 1, Exit = 2, WatchVideo = 3 };

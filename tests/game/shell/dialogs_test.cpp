@@ -83,8 +83,7 @@ private:
 const char* kScene = R"({"objects": [
   {"name": "Sfx", "components": [{"type": "AudioSource"}, {"type": "Sfx", "buttonSound": "click"}]},
   {"name": "Canvas", "canvas": true, "children": [
-    {"name": "Dialogs", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-     "components": [{"type": "DialogsScript", "dialogsTemplate": "Prefabs/Dialogs"}]}]},
+    {"template": "Prefabs/Dialogs"}]},
   {"name": "Toast", "components": [{"type": "ShowToast"}]}
 ]})";
 
@@ -264,7 +263,7 @@ TEST_F(Dialogs, BadProbeAndMissingPartsNeverBreakTheScene) {
     // No "Toast" object and no ad service: the failed probe is silent, and once the internet is
     // there the video button only closes the dialog.
     Load(R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
-      {"name": "Dialogs", "components": [{"type": "DialogsScript", "dialogsTemplate": "Prefabs/Dialogs"}]}]}]})");
+      {"name": "Dialogs", "components": [{"type": "DialogsScript", "dialogsTemplate": "Prefabs/DialogBoxes"}]}]}]})");
     {
         LocalServer refusing(LocalServer::Mode::kRefuse);
         Probe(refusing.Url(), 0.5);
