@@ -1,9 +1,15 @@
 #include "game/app.h"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -39,6 +45,35 @@ std::string Usage() {
            "  --help            this text\n";
 }
 
+namespace {
+// Flag values are read whole: "100x100junk", "nan" or a number that does not fit are refused,
+// never half-read or wrapped.
+bool WholeNumber(const std::string& v, long long max, long long& out) {
+    if (v.empty() || v.size() > 18) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    out = std::stoll(v);
+    return out <= max;
+}
+
+bool Density(const std::string& v, float& out) {
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    return !v.empty() && ec == std::errc() && end == v.data() + v.size() && std::isfinite(out) &&
+           (out == 0 || (out >= 10 && out <= 2000));
+}
+
+bool ScreenSize(const std::string& v, int& w, int& h) {
+    auto x = v.find('x');
+    long long a, b;
+    if (x == std::string::npos || !WholeNumber(v.substr(0, x), 8192, a) || !WholeNumber(v.substr(x + 1), 8192, b) ||
+        a < 64 || b < 64)
+        return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+}  // namespace
+
 bool ParseOptions(int argc, char** argv, Options& o) {
     auto need = [&](int& i, const char* what) -> const char* {
         if (i + 1 >= argc) {
@@ -57,22 +92,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--scene") { if (!(v = need(i, "--scene"))) return false; o.scene = v; }
         else if (a == "--frames") {
             if (!(v = need(i, "--frames"))) return false;
-            char* end;
-            long n = std::strtol(v, &end, 10);
-            if (*end || n < 0) { std::fprintf(stderr, "dulcino: --frames takes a whole number\n"); return false; }
+            long long n;
+            if (!WholeNumber(v, INT_MAX, n)) {
+                std::fprintf(stderr, "dulcino: --frames takes a whole number from 0 to %d, not \"%s\"\n", INT_MAX, v);
+                return false;
+            }
             o.frames = int(n);
         } else if (a == "--screen") {
             if (!(v = need(i, "--screen"))) return false;
-            if (std::sscanf(v, "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW < 64 || o.screenH < 64 ||
-                o.screenW > 8192 || o.screenH > 8192) {
-                std::fprintf(stderr, "dulcino: --screen takes WxH, e.g. 1080x1920\n");
+            if (!ScreenSize(v, o.screenW, o.screenH)) {
+                std::fprintf(stderr, "dulcino: --screen takes WxH from 64 to 8192 pixels, e.g. 1080x1920, not \"%s\"\n", v);
                 return false;
             }
             o.screenGiven = true;
         } else if (a == "--dpi") {
             if (!(v = need(i, "--dpi"))) return false;
-            o.dpi = std::strtof(v, nullptr);
-            if (o.dpi < 0 || o.dpi > 2000) { std::fprintf(stderr, "dulcino: --dpi takes a density such as 440\n"); return false; }
+            if (!Density(v, o.dpi)) {
+                std::fprintf(stderr, "dulcino: --dpi takes a density from 10 to 2000 such as 440, not \"%s\"\n", v);
+                return false;
+            }
         } else if (a == "--data-dir") { if (!(v = need(i, "--data-dir"))) return false; o.dataDir = v; }
         else if (a == "--input") { if (!(v = need(i, "--input"))) return false; o.input = v; }
         else if (a == "--shot") { if (!(v = need(i, "--shot"))) return false; o.shot = v; }
@@ -151,12 +189,12 @@ static int RunHeadlessGame(const Options& o) {
         offscreen = dulsdl::CreateOffscreenRenderer(e.platform().screen);
         if (offscreen) RenderSystem::Of(e)->SetRenderer(offscreen.get());
     }
-    if (!OpenFirstScene(e, o)) return 1;
     InputScript script;
-    bool haveScript = !o.input.empty() && script.LoadFile(o.input);
+    if (!o.input.empty() && !script.LoadFile(o.input)) return 1;
+    if (!OpenFirstScene(e, o)) return 1;
     HeadlessOptions ho;
     ho.frames = o.frames;
-    RunHeadless(e, haveScript ? &script : nullptr, ho);
+    RunHeadless(e, o.input.empty() ? nullptr : &script, ho);
     int rc = 0;
     if (offscreen && !dulsdl::SaveFramePng(*offscreen, o.shot)) rc = 1;
     if (RenderSystem* rs = RenderSystem::Of(e)) rs->SetRenderer(nullptr);
@@ -178,6 +216,8 @@ static int RunWindowedGame(const Options& o) {
     e.SetPlatform(std::move(platform));
     SetUpEngine(e, o);
     dulsdl::InstallSdlAudio(e);
+    InputScript script;
+    if (!o.input.empty() && !script.LoadFile(o.input)) return 1;
     if (!OpenFirstScene(e, o)) return 1;
     dulsdl::WindowOptions wo;
     if (o.screenGiven) {
@@ -186,13 +226,43 @@ static int RunWindowedGame(const Options& o) {
     }
     wo.frames = o.frames;
     wo.shot = o.shot;
+    if (!o.input.empty()) wo.script = &script;
     int rc = dulsdl::RunWindowed(e, wo);
     dulsdl::ShutdownSdlAudio();
     return rc;
 }
 
+// --scene names a scene of the game: one of the scene list, or a scene file of its own beside them
+// (the playground, the ad test scene). Anything else, the scene list itself or a path, is refused.
+static bool CheckScene(const Options& o) {
+    if (o.scene.empty()) return true;
+    std::vector<std::string> list;
+    std::string text, why;
+    nlohmann::json j;
+    if (ReadDataFile(Resources::AssetPath("scenes/scenes.json"), text, &why) && ParseJsonText(text, j, why) &&
+        j.is_object() && j.contains("scenes") && j["scenes"].is_array())
+        for (auto& n : j["scenes"])
+            if (n.is_string()) list.push_back(n.get<std::string>());
+    if (std::find(list.begin(), list.end(), o.scene) != list.end()) return true;
+    bool plain = std::all_of(o.scene.begin(), o.scene.end(),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+    std::vector<std::string> known = list;
+    std::error_code ec;
+    for (auto& f : fs::directory_iterator(Resources::AssetPath("scenes"), ec))
+        if (f.path().extension() == ".json" && f.path().stem() != "scenes" &&
+            std::find(list.begin(), list.end(), f.path().stem().string()) == list.end())
+            known.push_back(f.path().stem().string());
+    if (plain && std::find(known.begin(), known.end(), o.scene) != known.end()) return true;
+    std::string names;
+    for (auto& n : known) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "dulcino: --scene %s is not a scene of the game (%s)\n%s", o.scene.c_str(), names.c_str(),
+                 Usage().c_str());
+    return false;
+}
+
 int RunGame(const Options& o) {
     Resources::SetAssetRoot(FindAssets(o));
+    if (!CheckScene(o)) return 2;
     Settings::LoadFile(Resources::AssetPath("settings.json"));
     for (auto& [k, v] : o.sets) Settings::Override(k, v);
     if (!o.ads.empty()) Settings::Override("adsMode", "\"" + o.ads + "\"");

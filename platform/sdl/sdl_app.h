@@ -7,6 +7,10 @@
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
+namespace dul {
+class InputScript;
+}
+
 namespace dulsdl {
 
 struct WindowOptions {
@@ -17,6 +21,7 @@ struct WindowOptions {
     bool fullscreen = false;
     int frames = -1;   // --frames N: stop after N frames; < 0 runs until quit
     std::string shot;  // --shot FILE: the last drawn frame as PNG, written at the end
+    dul::InputScript* script = nullptr;  // --input FILE: played on the run's unscaled clock
     std::string title = "Dulcino";
     bool vsync = true;
 };

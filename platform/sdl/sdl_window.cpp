@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/codec.h"
 #include "engine/render/render_system.h"
+#include "platform/headless/input_script.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -222,6 +223,7 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
             double dt = first ? 1.0 / 60 : std::min(0.1, double(now - last) / freq);
             first = false;
             last = now;
+            if (o.script) o.script->Feed(engine, engine.time().unscaledTime + dt);
             engine.Step(dt);
             renderer.Present();
             ++frames;
