@@ -47,7 +47,9 @@ public:
     // ancestor with a component that handles that kind. A component says which kinds it handles.
     enum PointerKind : unsigned {
         kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kBeginDrag = 8, kDrag = 16, kEndDrag = 32,
-        kPointerEnter = 64, kPointerExit = 128
+        kPointerEnter = 64, kPointerExit = 128,
+        // To the drag handler at pointer down, before any drag: a scroll view stops gliding.
+        kInitializePotentialDrag = 256
     };
     virtual unsigned PointerEvents() const { return 0; }
     virtual void OnPointerDown(PointerEventData&) {}
@@ -58,6 +60,7 @@ public:
     virtual void OnEndDrag(PointerEventData&) {}
     virtual void OnPointerEnter(PointerEventData&) {}
     virtual void OnPointerExit(PointerEventData&) {}
+    virtual void OnInitializePotentialDrag(PointerEventData&) {}
 
     // Trigger contacts (2D).
     virtual void OnTriggerEnter2D(Collider2D* other) {}

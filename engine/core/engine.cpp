@@ -115,6 +115,7 @@ void Engine::Step(double dt) {
     tweens_->Step(time_.deltaTime, time_.unscaledDeltaTime);
     RunPhase(Phase::PostUpdate);
     RunPhase(Phase::Physics);
+    RunPhase(Phase::Layout);
     RunPhase(Phase::Draw);
     RunRoutines(true);
     RunPhase(Phase::EndOfFrame);
@@ -301,6 +302,13 @@ void Engine::KillObject(GameObject* go) {
 
 void Engine::DestroyImmediate(GameObject* go) {
     if (go) KillObject(go);
+}
+
+bool Engine::DestroyPending(const GameObject* go) const {
+    if (!go || pendingDestroy_.empty()) return false;
+    for (auto& r : pendingDestroy_)
+        if (GameObject* g = r.get(); g && go->IsChildOf(g)) return true;
+    return false;
 }
 
 void Engine::FlushDestroys() {

@@ -60,7 +60,8 @@ struct TimeState {
 };
 
 // Frame phases in which platform and engine systems hook in.
-enum class Phase { Input, PreUpdate, PostUpdate, Physics, Draw, EndOfFrame };
+// Layout runs after every change a frame makes and before it is drawn (UI layouts, scroll views).
+enum class Phase { Input, PreUpdate, PostUpdate, Physics, Layout, Draw, EndOfFrame };
 
 class Engine {
 public:
@@ -70,7 +71,7 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    // One frame: input, scene starts, event system, updates, timers and tweens, physics, draw,
+    // One frame: input, scene starts, event system, updates, timers and tweens, physics, layout, draw,
     // end-of-frame routines, deferred destroys, then a requested scene load.
     void Step(double dt);
 
@@ -115,6 +116,8 @@ public:
     void Destroy(GameObject* go);   // at the end of the frame, with its children
     void Destroy(Component* c);
     void DestroyImmediate(GameObject* go);
+    // Whether `go` or an ancestor of it is to be destroyed at the end of this frame.
+    bool DestroyPending(const GameObject* go) const;
     void DontDestroyOnLoad(GameObject* go);
     const std::vector<GameObject*>& Roots() const { return roots_; }
 

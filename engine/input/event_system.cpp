@@ -73,6 +73,7 @@ void EventSystem::Send(GameObject* target, unsigned kind, PointerEventData& data
             case Component::kEndDrag: c->OnEndDrag(data); break;
             case Component::kPointerEnter: c->OnPointerEnter(data); break;
             case Component::kPointerExit: c->OnPointerExit(data); break;
+            case Component::kInitializePotentialDrag: c->OnInitializePotentialDrag(data); break;
         }
     }
 }
@@ -128,6 +129,7 @@ void EventSystem::Handle(const InputEvent& ev) {
             drag_ = FindPointerHandler(hit, Component::kDrag | Component::kBeginDrag);
             d.pointerPress = press_.get();
             Send(press, Component::kPointerDown, d);
+            Send(drag_.get(), Component::kInitializePotentialDrag, d);
             break;
         }
         case InputEvent::Type::Move: {
@@ -140,6 +142,13 @@ void EventSystem::Handle(const InputEvent& ev) {
             if (!dragging_ && drag_ && std::hypot(moved.x, moved.y) >= DragThreshold()) {
                 dragging_ = true;
                 d.dragging = true;
+                // Another object's drag (a scroll view around a button) takes the gesture: the
+                // press lets go now, so the button neither stays down nor clicks.
+                if (GameObject* p = press_.get(); p && p != drag_.get()) {
+                    Send(p, Component::kPointerUp, d);
+                    press_.reset();
+                    d.pointerPress = nullptr;
+                }
                 Send(drag_.get(), Component::kBeginDrag, d);
             }
             if (dragging_) Send(drag_.get(), Component::kDrag, d);

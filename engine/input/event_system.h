@@ -8,7 +8,10 @@ namespace dul {
 
 // Routes the one pointer to the topmost raycast target under it (the last drawn graphic that
 // takes input), as pointer down / begin drag / drag / up / click / enter / exit. Up goes to the
-// object that got the down; a click needs down and up on the same object and no drag between.
+// object that got the down, when the finger lifts or when a drag handler other than it (a scroll
+// view around a button) takes the gesture; a click needs down and up on the same object and no
+// drag between. The drag goes to the nearest object up from the hit that handles drags, so an
+// item that drags itself keeps its drag inside a scroll view.
 class EventSystem {
 public:
     // Installs the event system into the engine's input phase. One per engine.

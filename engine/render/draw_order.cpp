@@ -67,8 +67,10 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
 }
 
 namespace {
-void Walk(GameObject* g, const Affine& parentWorld, float alpha, bool blocks, DrawVisitor& v) {
-    if (!g->activeSelf() || g->IsDestroyed()) return;
+void Walk(const Engine& e, GameObject* g, const Affine& parentWorld, float alpha, bool blocks, DrawVisitor& v) {
+    // What is destroyed this frame is neither drawn nor hit: a list refilled in this frame shows
+    // only its new children.
+    if (!g->activeSelf() || g->IsDestroyed() || e.DestroyPending(g)) return;
     Affine world = parentWorld * g->LocalMatrix();
     const auto& comps = g->components();
     bool mask = false;
@@ -91,14 +93,14 @@ void Walk(GameObject* g, const Affine& parentWorld, float alpha, bool blocks, Dr
         if (auto* gr = dynamic_cast<Graphic*>(comps[i].get()); gr && gr->enabled()) v.OnGraphic(*gr, world, alpha, blocks);
     if (mask) v.OnPushClip(RectMask2D::CanvasRect(g, world));
     const auto& kids = g->children();
-    for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i], world, alpha, blocks, v);
+    for (size_t i = 0; i < kids.size(); ++i) Walk(e, kids[i], world, alpha, blocks, v);
     if (mask) v.OnPopClip();
 }
 }  // namespace
 
 void WalkDrawOrder(const Engine& e, DrawVisitor& v) {
     const auto& roots = e.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) Walk(roots[i], Affine{}, 1.f, true, v);
+    for (size_t i = 0; i < roots.size(); ++i) Walk(e, roots[i], Affine{}, 1.f, true, v);
 }
 
 }  // namespace dul
