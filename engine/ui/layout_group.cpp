@@ -36,11 +36,16 @@ void LayoutGroup::OnDisable() {
     if (auto* ls = LayoutSystem::Of(Engine::Current())) ls->Remove(this);
 }
 
-std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
+void LayoutGroup::Collect(std::vector<GameObject*>& out) const {
     Engine& e = Engine::Current();
-    std::vector<GameObject*> out;
+    out.clear();
     for (GameObject* c : gameObject()->children())
         if (c->activeSelf() && !c->IsDestroyed() && !e.DestroyPending(c)) out.push_back(c);
+}
+
+std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
+    std::vector<GameObject*> out;
+    Collect(out);
     return out;
 }
 
@@ -65,10 +70,11 @@ void LayoutGroup::Signature(const std::vector<GameObject*>& kids, std::vector<do
 Vec2 LayoutGroup::PreferredSize() const { return Preferred(LayoutChildren(), gameObject()->rectSize()); }
 
 bool LayoutGroup::Refresh() {
-    std::vector<GameObject*> kids = LayoutChildren();
-    std::vector<double> sig;
-    Signature(kids, sig);
-    if (!dirty_ && sig == lastSignature_) return false;
+    std::vector<GameObject*>& kids = kids_;
+    Collect(kids);
+    signature_.clear();
+    Signature(kids, signature_);
+    if (!dirty_ && signature_ == lastSignature_) return false;
     dirty_ = false;
     GameObject* go = gameObject();
     if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) {

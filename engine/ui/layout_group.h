@@ -64,8 +64,11 @@ protected:
     float AlignY() const;  // 0 bottom, 0.5 middle, 1 top
 
 private:
+    void Collect(std::vector<GameObject*>& out) const;
     void Signature(const std::vector<GameObject*>& kids, std::vector<double>& out) const;
-    std::vector<double> lastSignature_;
+    // Kept between frames so an unchanged layout costs no allocation.
+    std::vector<GameObject*> kids_;
+    std::vector<double> signature_, lastSignature_;
     bool dirty_ = true;
 };
 

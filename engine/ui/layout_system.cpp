@@ -55,11 +55,12 @@ void LayoutSystem::RebuildLayouts() {
     // Innermost first, so a group that fits its children is sized before its parent places it;
     // a parent that then sizes a child group makes that one change again in the next pass.
     for (int pass = 0; pass < 4; ++pass) {
-        std::vector<std::pair<int, LayoutGroup*>> live;
+        auto& live = live_;
+        live.clear();
         for (auto& r : groups_)
             if (LayoutGroup* g = r.get(); g && g->isActiveAndEnabled() && !engine_.DestroyPending(g->gameObject()))
                 live.emplace_back(Depth(g->gameObject()), g);
-        std::stable_sort(live.begin(), live.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::sort(live.begin(), live.end(), [](auto& a, auto& b) { return a.first > b.first; });
         bool changed = false;
         for (auto& [depth, g] : live) changed |= g->Refresh();
         if (!changed) break;
@@ -71,8 +72,8 @@ void LayoutSystem::Process() {
     RebuildLayouts();
     std::erase_if(scrolls_, [](const Ref<ScrollRect>& r) { return !r.get(); });
     const TimeState& t = engine_.time();
-    auto scrolls = scrolls_;  // a value-changed listener may add or remove scroll views
-    for (auto& r : scrolls)
+    stepping_.assign(scrolls_.begin(), scrolls_.end());  // a value-changed listener may add or remove scroll views
+    for (auto& r : stepping_)
         if (ScrollRect* s = r.get(); s && s->isActiveAndEnabled()) s->Advance(t.unscaledDeltaTime, t.deltaTime);
     // A listener may have changed what the layouts hold.
     RebuildLayouts();

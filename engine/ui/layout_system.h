@@ -31,6 +31,9 @@ private:
     Engine& engine_;
     std::vector<Ref<LayoutGroup>> groups_;
     std::vector<Ref<ScrollRect>> scrolls_;
+    // Scratch lists kept between frames.
+    std::vector<std::pair<int, LayoutGroup*>> live_;
+    std::vector<Ref<ScrollRect>> stepping_;
     bool rebuilding_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace dul {
 // `decelerationRate`); at the edges the content either stretches and springs back (Elastic, in
 // about `elasticity` seconds), stops hard (Clamped) or goes anywhere (Unrestricted). Content
 // smaller than the viewport rests where its pivot puts it (a list with its pivot at the top rests
-// at the top).
+// at the top). Scene data numbers movementType 0, 1, 2 as listed.
 //
 // A press on a button inside the content that moves past the event system's drag threshold
 // becomes a scroll and the button does not click; a tap still clicks. A child that handles drags
@@ -29,7 +29,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;         // the spring's time constant, seconds
+    float elasticity = 0.1f;         // spring-back softness, seconds: 0.1 is back in about 0.3 s
     bool inertia = true;
     float decelerationRate = 0.135f;  // part of the glide speed left after one second
     bool useUnscaledTime = true;

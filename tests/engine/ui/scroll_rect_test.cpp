@@ -24,14 +24,17 @@ const Orientation kBoth[] = {kVertical, kHorizontal};
 
 constexpr float kEnd = 610;
 
-std::string ListScene(const Orientation& o, int movementType = 1, int rows = 10, const std::string& extra = "") {
+// With `wide`, a column twice the viewport's width that scrolls both ways.
+std::string ListScene(const Orientation& o, int movementType = 1, int rows = 10, const std::string& extra = "",
+                      bool wide = false) {
     const bool h = o.horizontal;
     std::string kids;
     for (int i = 0; i < rows; ++i)
         kids += std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) + R"(", "rect": {"size": )" +
                 (h ? "[90, 0]" : "[0, 90]") + R"(}, "components": [{"type": "Image"}, {"type": "Button"}]})";
     std::string content = h ? R"("anchor": [0, 0.5], "pivot": [0, 0.5], "size": [0, 400])"
-                            : R"("anchor": [0.5, 1], "pivot": [0.5, 1], "size": [400, 0])";
+                            : wide ? R"("anchor": [0.5, 1], "pivot": [0.5, 1], "size": [800, 0])"
+                                   : R"("anchor": [0.5, 1], "pivot": [0.5, 1], "size": [400, 0])";
     std::string group = h ? R"({"type": "HorizontalLayoutGroup", "childControlHeight": true, "spacing": 10, "padding": 10},
                                {"type": "ContentSizeFitter", "horizontalFit": 1})"
                           : R"({"type": "VerticalLayoutGroup", "childControlWidth": true, "spacing": 10, "padding": 10},
@@ -40,7 +43,7 @@ std::string ListScene(const Orientation& o, int movementType = 1, int rows = 10,
       {"name": "List", "rect": {"size": [400, 400]}, "components": [
         {"type": "Image", "color": [1, 1, 1, 0]},
         {"type": "ScrollRect", "content": "Canvas/List/Viewport/Content", "viewport": "Canvas/List/Viewport",
-         "horizontal": )" + std::string(h ? "true" : "false") + R"(, "vertical": )" + (h ? "false" : "true") +
+         "horizontal": )" + std::string(h || wide ? "true" : "false") + R"(, "vertical": )" + (h ? "false" : "true") +
            R"(, "movementType": )" + std::to_string(movementType) + extra + R"(}],
        "children": [{"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "RectMask2D"}],
          "children": [{"name": "Content", "rect": {)" + content + R"(}, "components": [)" + group + R"(],
@@ -49,9 +52,9 @@ std::string ListScene(const Orientation& o, int movementType = 1, int rows = 10,
 
 class ScrollTest : public UiTest {
 protected:
-    void Open(const Orientation& o, int movementType = 1, int rows = 10, const std::string& extra = "") {
+    void Open(const Orientation& o, int movementType = 1, int rows = 10, const std::string& extra = "", bool wide = false) {
         or_ = o;
-        Load(ListScene(o, movementType, rows, extra));
+        Load(ListScene(o, movementType, rows, extra, wide));
         Step();
     }
     ScrollRect* Scroll() { return FindAny("List")->GetComponent<ScrollRect>(); }
@@ -81,6 +84,13 @@ TEST_F(ScrollTest, DragMovesTheContentUnderTheFingerOnItsAxisOnly) {
         RunFor(1);
         EXPECT_NEAR(S(), 200 / Scale(), 0.01f);
     }
+    // Both ways at once: the wide column follows a slanted drag on both axes.
+    Open(kVertical, 1, 10, "", true);
+    Vec2 a = ScreenOf("Row1");
+    Drag(a, a + Vec2{-100, 150}, 10, false);
+    Vec2 moved = Content()->anchoredPosition();
+    EXPECT_NEAR(moved.x, -100 / Scale(), 0.01f);
+    EXPECT_NEAR(moved.y, 150 / Scale(), 0.01f);
 }
 
 TEST_F(ScrollTest, AFlingGlidesOnSlowingDownAndStopsInsideTheBounds) {
