@@ -247,10 +247,10 @@ COUNTER_POS = (0, LIP - (STRIP_H + 2) / 2)
 
 # ---------------------------------------------------------------- cake moulds (200 x 170)
 MOULD_W, MOULD_H = 200, 170
-M_RIM = (100, 62, 88, 22)     # rim ellipse in the mould picture (cx, cy, rx, ry), y down
-M_INNER = (100, 63, 80, 17)   # the opening inside the rolled rim
+M_RIM = (100, 62, 88, 28)     # rim ellipse in the mould picture (cx, cy, rx, ry), y down
+M_INNER = (100, 63, 80, 22)   # the opening inside the rolled rim
 M_BASE_Y, M_BASE_RX = 150, 72
-BATTER_RX, BATTER_RY = 74, 15
+BATTER_RX, BATTER_RY = 74, 19
 BATTER_FULL_Y = 15            # the batter's resting height (local y, up) when the mould is full
 MOULD_COLOURS = [  # body, light, dark, inner
     (PINK, '#FFC2D4', '#E86F95', '#F9A9C1'),
@@ -278,7 +278,8 @@ def mould_body_path():
             % (f(cx - rx), f(cy), f(cx - rx + 2), f(cy + 40), f(cx - M_BASE_RX - 2), f(M_BASE_Y - 30), f(cx - M_BASE_RX), f(M_BASE_Y - 8),
                f(cx - M_BASE_RX), f(M_BASE_Y + 2), f(cx - M_BASE_RX + 16), f(M_BASE_Y + 4),
                f(cx + M_BASE_RX - 16), f(M_BASE_Y + 4), f(cx + M_BASE_RX), f(M_BASE_Y + 2), f(cx + M_BASE_RX), f(M_BASE_Y - 8),
-               f(cx + M_BASE_RX + 2), f(M_BASE_Y - 30), f(cx + rx - 2), f(cy + 40), f(cx + rx), f(cy)))
+               f(cx + M_BASE_RX + 2), f(M_BASE_Y - 30), f(cx + rx - 2), f(cy + 40), f(cx + rx), f(cy))).replace(
+        ' Z', ' A %s %s 0 0 1 %s %s Z' % (f(rx), f(ry), f(cx - rx), f(cy)))
 
 
 def mould_defs(k, p='m'):
