@@ -1,6 +1,8 @@
 // Frame step and scene load of the engine core, on scenes of 1,000 objects with a component each.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"

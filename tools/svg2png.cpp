@@ -4,17 +4,27 @@
 #include <SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+// The whole-number part of attribute `name` of the root <svg> element; 0 when absent.
+static int RootAttribute(const std::string& s, const std::string& name) {
+    size_t start = s.find("<svg"), end = s.find('>', start);
+    if (start == std::string::npos) return 0;
+    std::string head = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const char* sp : {" ", "\n", "\t", "\r"}) {
+        size_t at = head.find(sp + name + "=\"");
+        if (at != std::string::npos) return std::atoi(head.c_str() + at + name.size() + 3);
+    }
+    return 0;
+}
 
 int main(int argc, char** argv) {
     if (argc < 3) { std::fprintf(stderr, "usage: svg2png IN.svg OUT.png [scale]\n"); return 2; }
     float scale = argc > 3 ? std::strtof(argv[3], nullptr) : 1.f;
     std::ifstream f(argv[1]); std::stringstream ss; ss << f.rdbuf(); std::string s = ss.str();
-    std::smatch m; int w = 0, h = 0;
-    if (std::regex_search(s, m, std::regex(R"(<svg[^>]*\swidth="([0-9.]+))"))) w = std::atoi(m[1].str().c_str());
-    if (std::regex_search(s, m, std::regex(R"(<svg[^>]*\sheight="([0-9.]+))"))) h = std::atoi(m[1].str().c_str());
+    int w = RootAttribute(s, "width"), h = RootAttribute(s, "height");
     SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
     if (!rw) { std::fprintf(stderr, "cannot open %s\n", argv[1]); return 1; }
     SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, int(w * scale), int(h * scale));

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/graphic.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/canvas_group.h"
 
 namespace dul {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/resources.h"
 
 namespace dul {

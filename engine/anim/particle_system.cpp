@@ -4,8 +4,11 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/registry.h"
 #include "engine/render/drawlist.h"
 
 namespace dul {

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/graphic.h"
-#include "engine/core/registry.h"
 
 namespace dul {
 

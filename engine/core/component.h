@@ -63,8 +63,8 @@ public:
     virtual void OnInitializePotentialDrag(PointerEventData&) {}
 
     // Trigger contacts (2D).
-    virtual void OnTriggerEnter2D(Collider2D* other) {}
-    virtual void OnTriggerExit2D(Collider2D* other) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
     // Delayed calls of this component's own operations by name (registered operations).
     void Invoke(const std::string& method, float delay);

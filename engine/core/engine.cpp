@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/registry.h"
 #include "engine/data/loader.h"
 #include "engine/tween/tween.h"
@@ -557,7 +559,7 @@ void Engine::LoadScene(const std::string& name) {
 
 void Engine::LoadSceneJson(const std::string& name, const nlohmann::json& data) {
     pendingScene_ = name;
-    pendingSceneJson_ = data;
+    pendingSceneJson_ = std::make_unique<nlohmann::json>(data);
     pendingIsJson_ = true;
 }
 
@@ -566,7 +568,8 @@ void Engine::DoPendingLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     if (pendingIsJson_) {
-        nlohmann::json data = std::move(pendingSceneJson_);
+        nlohmann::json data = std::move(*pendingSceneJson_);
+        pendingSceneJson_.reset();
         pendingIsJson_ = false;
         SceneLoader::LoadScene(*this, name, data, "<" + name + ">");
     } else {
@@ -615,7 +618,7 @@ void Engine::RemoveSceneLoadedListener(int id) {
 
 GameObject* Engine::Instantiate(const PrefabPtr& prefab, GameObject* parent) {
     if (!prefab) return nullptr;
-    return InstantiateJson(prefab->data, parent, Resources::AssetPath("Resources/" + prefab->path + ".json"));
+    return InstantiateJson(*prefab->data, parent, Resources::AssetPath("Resources/" + prefab->path + ".json"));
 }
 
 GameObject* Engine::InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/prefs.h"
@@ -222,7 +224,7 @@ private:
     std::vector<std::string> sceneList_;
     std::string activeScene_;
     std::string pendingScene_;
-    nlohmann::json pendingSceneJson_;
+    std::unique_ptr<nlohmann::json> pendingSceneJson_;
     bool pendingIsJson_ = false;
 
     std::vector<std::unique_ptr<GameObject>> owned_;

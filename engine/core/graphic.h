@@ -20,7 +20,7 @@ public:
     void SetAlpha(float a) { color.a = a; }
 
     // Adds this graphic's quads; `world` maps its local space to canvas units.
-    virtual void Draw(DrawList& list, const Affine& world, float parentAlpha) {}
+    virtual void Draw(DrawList& /*list*/, const Affine& /*world*/, float /*parentAlpha*/) {}
     // Whether a screen point, already mapped to this object's local space, hits it.
     virtual bool Raycast(Vec2 local) const;
 };

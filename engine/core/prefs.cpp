@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
@@ -97,6 +99,9 @@ bool KeepAside(const std::string& file, std::string& where, int& err) {
     return false;
 }
 }  // namespace
+
+Prefs::Prefs() : store_(std::make_unique<nlohmann::json>(nlohmann::json::object())), values_(*store_) {}
+Prefs::~Prefs() = default;
 
 bool WriteFileAtomically(const std::string& file, const std::string& data, int* errOut) {
     auto fail = [&](int err) {

@@ -1,8 +1,9 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace dul {
 
@@ -15,6 +16,11 @@ namespace dul {
 // memory with one warning, and each change that could not be stored is traced as such.
 class Prefs {
 public:
+    Prefs();
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
     // Empty dir: memory only (nothing is written).
     void Open(const std::string& dir);
     const std::string& FilePath() const { return file_; }
@@ -35,7 +41,8 @@ public:
 private:
     void Changed(const std::string& key, const std::string& shown);
     void WrongKind(const std::string& key, const char* want) const;
-    nlohmann::json values_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> store_;  // keeps the JSON library out of this header
+    nlohmann::json& values_;
     std::string file_;
     bool memoryOnly_ = true;
     bool warned_ = false;

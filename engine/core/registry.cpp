@@ -2,6 +2,8 @@
 
 #include <typeindex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 
 namespace dul {
@@ -75,28 +77,6 @@ GameObject* LoadContext::ResolvePath(const std::string& path) const {
     return nullptr;
 }
 
-void EventList::Invoke() const {
-    // Copies: a handler may change the list (or destroy its owner) while it runs.
-    auto bindings_copy = bindings;
-    auto listeners_copy = listeners;
-    for (auto& b : bindings_copy) {
-        GameObject* g = b.target.get();
-        if (!g) continue;
-        if (b.component == "GameObject") {
-            if (b.method == "SetActive") g->SetActive(b.arg.AsBool());
-            continue;
-        }
-        Component* c = g->GetComponentByTypeName(b.component);
-        if (!c) {
-            LogOnce(LogLevel::Warning, "binding:" + g->Path() + b.component + b.method,
-                    Format("%s has no %s for %s", g->Path().c_str(), b.component.c_str(), b.method.c_str()));
-            continue;
-        }
-        c->CallMethod(b.method, b.arg);
-    }
-    for (auto& f : listeners_copy) f();
-}
-
 bool SendMessage(GameObject* target, const std::string& method, const Value& arg) {
     if (!target || target->IsDestroyed()) return false;
     bool any = false;
@@ -122,6 +102,16 @@ bool ReadNumber(const json& j, double& out) {
     if (!j.is_number()) return false;
     out = j.get<double>();
     return true;
+}
+
+void ReadList(const json& j, LoadContext& ctx, const std::function<void(size_t)>& resize,
+              const std::function<void(size_t, const json&)>& readAt) {
+    if (!j.is_array()) {
+        ctx.Error("expected a list, got " + Describe(j));
+        return;
+    }
+    resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) readAt(i, j[i]);
 }
 
 std::string Describe(const json& j) {
@@ -157,7 +147,7 @@ void ReadObjectRef(const json& j, LoadContext& ctx, std::function<void(GameObjec
 }
 
 void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Component*)> accepts,
-                      std::function<void(Component*)> set, const char* want) {
+                      std::function<void(Component*)> set) {
     if (j.is_null()) return;
     std::string path, type;
     if (j.is_string()) path = j.get<std::string>();
@@ -189,6 +179,36 @@ void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Compon
     });
 }
 }  // namespace detail
+
+void FieldCodec<int>::Read(const json& j, int& m, LoadContext& ctx) {
+    double d;
+    if (j.is_boolean()) m = j.get<bool>();
+    else if (detail::ReadNumber(j, d)) m = int(d);
+    else ctx.Error("expected a whole number, got " + detail::Describe(j));
+}
+
+void FieldCodec<float>::Read(const json& j, float& m, LoadContext& ctx) {
+    double d;
+    if (detail::ReadNumber(j, d)) m = float(d);
+    else ctx.Error("expected a number, got " + detail::Describe(j));
+}
+
+void FieldCodec<double>::Read(const json& j, double& m, LoadContext& ctx) {
+    if (!detail::ReadNumber(j, m)) ctx.Error("expected a number, got " + detail::Describe(j));
+}
+
+void FieldCodec<bool>::Read(const json& j, bool& m, LoadContext& ctx) {
+    if (j.is_boolean()) m = j.get<bool>();
+    else if (j.is_number_integer()) m = j.get<int>() != 0;
+    else ctx.Error("expected true or false, got " + detail::Describe(j));
+}
+
+void FieldCodec<std::string>::Read(const json& j, std::string& m, LoadContext& ctx) {
+    if (j.is_string()) m = j.get<std::string>();
+    else ctx.Error("expected a text, got " + detail::Describe(j));
+}
+
+void FieldCodec<json>::Read(const json& j, json& m, LoadContext&) { m = j; }
 
 static bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;

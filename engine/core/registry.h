@@ -7,17 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/value.h"
 
 namespace dul {
-
-using json = nlohmann::json;
 
 // State of one scene or template load: where errors point, and the reference fix-ups that run
 // once every object of the file exists.
@@ -71,76 +69,42 @@ public:
     }
 };
 
-// ---- A UI binding list: pressed buttons and event triggers call operations by name.
-struct EventBinding {
-    Ref<GameObject> target;
-    std::string component;  // a registered type name, or "GameObject" for SetActive
-    std::string method;
-    Value arg;
-};
-
-struct EventList {
-    std::vector<EventBinding> bindings;
-    std::vector<std::function<void()>> listeners;
-    void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
-    void RemoveAllListeners() { listeners.clear(); }
-    void Invoke() const;
-    bool Empty() const { return bindings.empty() && listeners.empty(); }
-};
-
 // Direct synchronous message to the component on `target` that has the operation. False (and
 // nothing happens) when no component there has it.
 bool SendMessage(GameObject* target, const std::string& method, const Value& arg = {});
 
-// ---- Field codecs: scene data → members.
-template <class T, class = void>
-struct FieldCodec;
+// ---- Field codecs: scene data → members (bodies in registry.cpp, away from the JSON library).
 
 namespace detail {
 bool ReadNumber(const json& j, double& out);
 void ReadObjectRef(const json& j, LoadContext& ctx, std::function<void(GameObject*)> set);
 void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Component*)> accepts,
-                      std::function<void(Component*)> set, const char* want);
+                      std::function<void(Component*)> set);
 std::string Describe(const json& j);
+// A list field: `resize` is told the length, then `readAt` reads each element.
+void ReadList(const json& j, LoadContext& ctx, const std::function<void(size_t)>& resize,
+              const std::function<void(size_t, const json&)>& readAt);
 }  // namespace detail
 
 template <>
 struct FieldCodec<int> {
-    static void Read(const json& j, int& m, LoadContext& ctx) {
-        double d;
-        if (j.is_boolean()) m = j.get<bool>();
-        else if (detail::ReadNumber(j, d)) m = int(d);
-        else ctx.Error("expected a whole number, got " + detail::Describe(j));
-    }
+    static void Read(const json& j, int& m, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<float> {
-    static void Read(const json& j, float& m, LoadContext& ctx) {
-        double d;
-        if (detail::ReadNumber(j, d)) m = float(d);
-        else ctx.Error("expected a number, got " + detail::Describe(j));
-    }
+    static void Read(const json& j, float& m, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<double> {
-    static void Read(const json& j, double& m, LoadContext& ctx) {
-        if (!detail::ReadNumber(j, m)) ctx.Error("expected a number, got " + detail::Describe(j));
-    }
+    static void Read(const json& j, double& m, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<bool> {
-    static void Read(const json& j, bool& m, LoadContext& ctx) {
-        if (j.is_boolean()) m = j.get<bool>();
-        else if (j.is_number_integer()) m = j.get<int>() != 0;
-        else ctx.Error("expected true or false, got " + detail::Describe(j));
-    }
+    static void Read(const json& j, bool& m, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const json& j, std::string& m, LoadContext& ctx) {
-        if (j.is_string()) m = j.get<std::string>();
-        else ctx.Error("expected a text, got " + detail::Describe(j));
-    }
+    static void Read(const json& j, std::string& m, LoadContext& ctx);
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -176,7 +140,7 @@ struct FieldCodec<PrefabPtr> {
 };
 template <>
 struct FieldCodec<json> {
-    static void Read(const json& j, json& m, LoadContext&) { m = j; }
+    static void Read(const json& j, json& m, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<EventList> {
@@ -195,19 +159,16 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         Ref<C>* p = &m;
         detail::ReadComponentRef(
             j, ctx, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; },
-            [p](Component* c) { *p = dynamic_cast<C*>(c); }, typeid(C).name());
+            [p](Component* c) { *p = dynamic_cast<C*>(c); });
     }
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const json& j, std::vector<T>& m, LoadContext& ctx) {
-        if (!j.is_array()) {
-            ctx.Error("expected a list, got " + detail::Describe(j));
-            return;
-        }
-        m.clear();
-        m.resize(j.size());  // stable addresses for the reference fix-ups
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], m[i], ctx);
+        // Sized before the elements are read: stable addresses for the reference fix-ups.
+        detail::ReadList(
+            j, ctx, [&m](size_t n) { m.clear(); m.resize(n); },
+            [&m, &ctx](size_t i, const json& e) { FieldCodec<T>::Read(e, m[i], ctx); });
     }
 };
 

@@ -1,11 +1,14 @@
 #include "engine/core/resources.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 
@@ -20,22 +23,44 @@ AudioLoader* g_audio = nullptr;
 
 bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(file, out); }
 
-// Reads width/height from an SVG's root element; 0 when absent.
+// The value of attribute `name` in an SVG's root element head ("" when absent).
+std::string SvgAttribute(const std::string& head, const std::string& name) {
+    for (size_t at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(head[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+        if (i >= head.size() || head[i] != '=') continue;
+        ++i;
+        while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+        if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) continue;
+        size_t end = head.find(head[i], i + 1);
+        if (end == std::string::npos) return "";
+        return head.substr(i + 1, end - i - 1);
+    }
+    return "";
+}
+
+// A leading plain number ("64", "64.5"; "64px" reads 64); 0 when there is none.
+float LeadingNumber(const std::string& s) {
+    size_t n = 0;
+    while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.')) ++n;
+    return n ? std::strtof(s.substr(0, n).c_str(), nullptr) : 0.f;
+}
+
+// Reads width/height from an SVG's root element, else the viewBox's size; 0 when absent.
 Vec2 SvgSize(const std::string& text) {
     auto start = text.find("<svg");
     if (start == std::string::npos) return {};
     auto end = text.find('>', start);
-    std::string head = text.substr(start, end - start);
-    auto attr = [&](const char* name) -> float {
-        std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([0-9.]+)");
-        std::smatch m;
-        return std::regex_search(head, m, re) ? std::stof(m[1].str()) : 0.f;
-    };
-    Vec2 s{attr("width"), attr("height")};
+    std::string head = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    Vec2 s{LeadingNumber(SvgAttribute(head, "width")), LeadingNumber(SvgAttribute(head, "height"))};
     if (s.x <= 0 || s.y <= 0) {
-        std::regex vb("viewBox\\s*=\\s*\"\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-        std::smatch m;
-        if (std::regex_search(head, m, vb)) s = {std::stof(m[1].str()), std::stof(m[2].str())};
+        std::string vb = SvgAttribute(head, "viewBox");
+        for (char& c : vb)
+            if (c == ',') c = ' ';
+        std::istringstream in(vb);
+        float x = 0, y = 0, w = 0, h = 0;
+        if (in >> x >> y >> w >> h && w > 0 && h > 0) s = {w, h};
     }
     return s;
 }
@@ -142,7 +167,7 @@ PrefabPtr Resources::LoadPrefab(const std::string& path) {
     auto p = std::make_shared<Prefab>();
     p->path = path;
     try {
-        p->data = nlohmann::json::parse(text);
+        p->data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         LogError(Format("%s: broken JSON at byte %zu: %s", file.c_str(), e.byte, e.what()));
         return nullptr;

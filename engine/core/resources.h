@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/math.h"
 
@@ -31,7 +31,7 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // A template: a parsed object tree that Instantiate copies.
 struct Prefab {
     std::string path;
-    nlohmann::json data;
+    std::shared_ptr<const nlohmann::json> data;  // never null for a loaded template
 };
 using PrefabPtr = std::shared_ptr<Prefab>;
 

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace dul {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 
@@ -263,7 +265,7 @@ GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadCon
     if (!Resources::PrefabExists(path)) return fail("no template \"" + path + "\"");
     PrefabPtr prefab = Resources::LoadPrefab(path);  // a broken file logs its own line
     if (!prefab) return fail("template \"" + path + "\" cannot be read");
-    const json& root = *TemplateRoot(prefab->data);
+    const json& root = *TemplateRoot(*prefab->data);
     if (shownName.empty() && root.is_object() && root.contains("name") && root["name"].is_string())
         shownName = root["name"].get<std::string>();
     const std::string instancePath = Join(saved, shownName);

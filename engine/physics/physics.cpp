@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/registry.h"
+
 namespace dul {
 namespace {
 std::unordered_map<Engine*, std::unique_ptr<Physics2D>>& Worlds() {

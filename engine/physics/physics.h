@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 
 namespace dul {
 
@@ -25,8 +25,8 @@ public:
 
     // The shape in world space: a convex polygon (box corners) or a circle.
     virtual bool IsCircle() const { return false; }
-    virtual void WorldPolygon(Vec2 out[4]) const {}
-    virtual void WorldCircle(Vec2& centre, float& radius) const {}
+    virtual void WorldPolygon(Vec2 /*out*/[4]) const {}
+    virtual void WorldCircle(Vec2& /*centre*/, float& /*radius*/) const {}
     Rigidbody2D* AttachedBody() const;
 };
 

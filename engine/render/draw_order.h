@@ -14,7 +14,7 @@ public:
     // `alpha`: the product of the canvas groups above; `blocksRaycasts`: no group above lets the
     // pointer through.
     virtual void OnGraphic(Graphic& g, const Affine& world, float alpha, bool blocksRaycasts) = 0;
-    virtual void OnPushClip(const Rect& canvasRect) {}
+    virtual void OnPushClip(const Rect& /*canvasRect*/) {}
     virtual void OnPopClip() {}
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/field_codec.h"
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
 
@@ -51,8 +52,6 @@ bool ParseLoopType(std::string_view name, LoopType& out);  // "Restart", "Yoyo" 
 
 // Scene data reads easings and loop types by name; the readers live in tween_component.h, so a
 // component with such a field includes that header (without it, the field does not compile).
-template <class T, class>
-struct FieldCodec;
 template <>
 struct FieldCodec<Ease, void>;
 template <>

@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/gameobject.h"
+#include "engine/core/registry.h"
 
 namespace dul {
 

@@ -2,7 +2,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/event_list.h"
+#include "engine/core/field_codec.h"
 #include "engine/tween/tween.h"
 
 namespace dul {

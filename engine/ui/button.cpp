@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 
 namespace dul {
 

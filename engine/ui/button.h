@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event_list.h"
 
 namespace dul {
 

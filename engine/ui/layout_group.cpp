@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/ui/layout_system.h"
 
 namespace dul {

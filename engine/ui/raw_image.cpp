@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/gameobject.h"
 #include "engine/core/registry.h"
 #include "engine/render/drawlist.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/settings.h"
 #include "game/ads/ads_runtime.h"
 #include "game/ads/native_ad.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "platform/ads/ad_views.h"
 
 namespace dulcino {

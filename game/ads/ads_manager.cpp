@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "game/ads/admob_script.h"
 #include "game/ads/fallback_video_ads.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 
 namespace dulcino {
 
@@ -46,7 +46,7 @@ public:
     void OnInterstitialFailed();
     void RequestChartboost() {}
     void ShowChartboost() { ShowAdmobInterstitial(); }
-    void ShowChartboost(bool showAlternateOnFail) { ShowAdmobInterstitial(); }
+    void ShowChartboost(bool /*showAlternateOnFail*/) { ShowAdmobInterstitial(); }
 
     // Native ad.
     void RequestNativeAd();
@@ -62,7 +62,7 @@ public:
     void CallBackMethod(bool isSuccess);
     bool IsFallbackVideoAdAvailable() const;
 
-    void LogEvent(const std::string& eventName) {}
+    void LogEvent(const std::string& /*eventName*/) {}
 
 private:
     void OnSceneLoaded();

@@ -1,5 +1,9 @@
 #include "game/ads/fallback_video_ads.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/registry.h"
+
 namespace dul {
 // A text that may be none: JSON null (or no value at all) is none.
 template <>

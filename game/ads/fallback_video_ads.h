@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 
 namespace dulcino {
 
@@ -17,7 +17,7 @@ public:
     bool enableTestMode = false;
     dul::Ref<dul::GameObject> callSender;
 
-    void ShowAd(dul::GameObject* sender, bool showRewardedVideo) {}
+    void ShowAd(dul::GameObject* /*sender*/, bool /*showRewardedVideo*/) {}
     bool IsAdAvailable() const { return false; }
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/input/event_system.h"
 #include "engine/render/codec.h"
 #include "engine/ui/image.h"

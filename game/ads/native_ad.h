@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/graphic.h"
-#include "engine/core/registry.h"
 #include "engine/ui/text.h"
 #include "platform/ads/ad_views.h"
 

@@ -1,6 +1,7 @@
 #include "game/ads/test_script.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "game/ads/ads_manager.h"
 
 namespace dulcino {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "game/ads/ads_manager.h"  // FindOrCreateAdsManager
 
 namespace dulcino {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/tween/tween.h"
 
 namespace dulcino {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 
 namespace dulcino {

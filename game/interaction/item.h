@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/image.h"
 

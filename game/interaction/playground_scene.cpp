@@ -1,6 +1,7 @@
 #include "game/interaction/playground_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 
 namespace dulcino {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"
 #include "game/shell/sfx.h"

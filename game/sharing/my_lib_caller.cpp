@@ -1,5 +1,6 @@
 #include "game/sharing/my_lib_caller.h"
 
+#include "engine/core/registry.h"
 #include "game/sharing/show_toast.h"
 
 namespace dulcino {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/ui/text.h"
 
 namespace dulcino {

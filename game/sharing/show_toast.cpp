@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/render/render_system.h"
 
 namespace dulcino {

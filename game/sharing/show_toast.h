@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 #include "engine/render/drawlist.h"
 #include "engine/ui/text.h"
 #include "platform/android/bridge.h"

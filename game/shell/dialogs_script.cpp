@@ -5,10 +5,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/settings.h"
 #include "engine/ui/button.h"
-#include "game/shell/constants.h"
 #include "game/sharing/show_toast.h"
+#include "game/shell/constants.h"
 #include "platform/http/http.h"
 
 namespace dulcino {

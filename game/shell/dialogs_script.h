@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "game/ads/ads_manager.h"
 #include "game/shell/sfx.h"
 

@@ -1,6 +1,7 @@
 #include "game/shell/loading_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "game/shell/constants.h"
 
 namespace dulcino {

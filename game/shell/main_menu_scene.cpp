@@ -1,6 +1,7 @@
 #include "game/shell/main_menu_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/core/settings.h"
 #include "game/ads/test_script.h"
 #include "game/shell/constants.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/audio_source.h"
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/ui/image.h"
 #include "game/ads/ads_manager.h"
 #include "game/shell/dialogs_script.h"

@@ -1,6 +1,7 @@
 #include "game/shell/settings_button.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_component.h"
 #include "game/ads/ads_manager.h"

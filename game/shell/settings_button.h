@@ -3,7 +3,8 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/ui/image.h"
 #include "game/shell/dialogs_script.h"
 #include "game/shell/sfx.h"

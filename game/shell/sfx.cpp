@@ -1,6 +1,7 @@
 #include "game/shell/sfx.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 
 namespace dulcino {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/audio_source.h"
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 
 namespace dulcino {
 

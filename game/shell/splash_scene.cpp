@@ -1,6 +1,7 @@
 #include "game/shell/splash_scene.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 
 namespace dulcino {
 using namespace dul;

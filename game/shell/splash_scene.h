@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/anim/animation.h"
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "game/shell/sfx.h"
 
 namespace dulcino {

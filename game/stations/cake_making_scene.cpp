@@ -2,6 +2,7 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/ui/image.h"
 
 namespace dulcino {

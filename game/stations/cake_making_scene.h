@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/tween/tween.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"

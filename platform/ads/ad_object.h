@@ -41,9 +41,9 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   bool IsLoading() const { return loading_; }
 
   // The SDK's side, main thread only.
-  virtual void AppendOverlay(const Screen& screen, std::vector<LaidOutItem>& out) {}
-  virtual void Perform(OverlayAction action) {}
-  virtual void Advance(double seconds) {}
+  virtual void AppendOverlay(const Screen& /*screen*/, std::vector<LaidOutItem>& /*out*/) {}
+  virtual void Perform(OverlayAction /*action*/) {}
+  virtual void Advance(double /*seconds*/) {}
 
  protected:
   AdObject(MobileAds& sdk, AdFormat format, std::string adUnitId);

@@ -90,7 +90,7 @@ class FullScreenAd : public detail::AdObject {
   virtual void ReleaseHandlers();
   virtual void OnShown() {}
   // Extra items between the creative and the close button.
-  virtual void AppendChrome(const detail::Screen& screen, std::vector<detail::LaidOutItem>& out) {}
+  virtual void AppendChrome(const detail::Screen& /*screen*/, std::vector<detail::LaidOutItem>& /*out*/) {}
 
   std::optional<AdContent> content_;
   bool shown_ = false;

@@ -50,7 +50,7 @@ TestAdNetwork::~TestAdNetwork() {
   }
 }
 
-void TestAdNetwork::Initialize(const RequestConfiguration& config, InitDone done) {
+void TestAdNetwork::Initialize(const RequestConfiguration& /*config*/, InitDone done) {
   Millis latency;
   FillMode mode;
   {
@@ -62,8 +62,8 @@ void TestAdNetwork::Initialize(const RequestConfiguration& config, InitDone done
   Schedule(latency, [done = std::move(done), status = std::move(status)] { done(status); });
 }
 
-void TestAdNetwork::Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
-                         const RequestConfiguration& config, LoadDone done) {
+void TestAdNetwork::Load(AdFormat format, const std::string& /*adUnitId*/, const AdRequest& /*request*/,
+                         const RequestConfiguration& /*config*/, LoadDone done) {
   Settings settings = GetSettings();
   // Decided now, so a later change of mode does not touch what is already in flight.
   LoadResult result;

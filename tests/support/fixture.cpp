@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/data/loader.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
 

@@ -7,8 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/registry.h"
-#include "engine/data/loader.h"
 
 namespace dul::test {
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animation.h"
+#include "engine/core/registry.h"
+#include "engine/data/loader.h"
 #include "engine/render/canvas_group.h"
 #include "engine/ui/image.h"
 #include "tests/support/fixture.h"

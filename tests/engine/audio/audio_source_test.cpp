@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/core/registry.h"
 #include "tests/support/fixture.h"
 
 namespace dul {

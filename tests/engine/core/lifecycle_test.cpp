@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "tests/support/fixture.h"

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/routine.h"
+#include "engine/data/loader.h"
 #include "engine/render/canvas_group.h"
 #include "engine/render/codec.h"
 #include "engine/render/rect_mask_2d.h"

@@ -1,7 +1,9 @@
 // The transform tween component, configured by scene data and started by one call.
-#include "engine/tween/tween_component.h"
+#include <nlohmann/json.hpp>
 
+#include "engine/core/registry.h"
 #include "engine/data/loader.h"
+#include "engine/tween/tween_component.h"
 #include "fixture.h"
 
 namespace dul::tween_test {

@@ -1,6 +1,7 @@
 // The mobile-ads provider: start-up and threads, the logged events, the interstitial and rewarded
 // flows, the banner requests, and bad input (failed loads, empty ad units, scene changes while a
 // load is in flight).
+#include "engine/core/registry.h"
 #include "tests/game/ads/ads_game_fixture.h"
 
 namespace dulcino::test {

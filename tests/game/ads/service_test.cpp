@@ -2,6 +2,7 @@
 // loads, and the inert fallback.
 #include <optional>
 
+#include "engine/core/registry.h"
 #include "game/ads/fallback_video_ads.h"
 #include "tests/game/ads/ads_game_fixture.h"
 

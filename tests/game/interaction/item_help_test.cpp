@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"

@@ -5,15 +5,17 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/settings.h"
 #include "engine/ui/button.h"
 #include "game/ads/ads_runtime.h"
+#include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
 #include "game/shell/dialogs_script.h"
 #include "game/shell/main_menu_scene.h"
-#include "game/sharing/show_toast.h"
 #include "tests/support/fixture.h"
 
 namespace dulcino {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/registry.h"
 #include "engine/ui/image.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"

@@ -75,7 +75,7 @@ TEST_F(AdsInit, CallbackArrivesOnTheSdkThreadAndHandsWorkToTheMainThread) {
   std::promise<std::thread::id> callbackThread;
   std::thread::id closureThread;
   bool closureRan = false;
-  sdk.Initialize([&](const InitializationStatus& status) {
+  sdk.Initialize([&](const InitializationStatus& /*status*/) {
     sdk.RunOnMainThread([&] { closureRan = true, closureThread = std::this_thread::get_id(); });
     callbackThread.set_value(std::this_thread::get_id());
   });
