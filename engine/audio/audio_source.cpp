@@ -12,6 +12,7 @@ DUL_REGISTER(AudioSource) {
         .field("volume", &AudioSource::volume)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("duck", &AudioSource::duck)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
         .method("Pause", &AudioSource::Pause)
@@ -25,6 +26,11 @@ DUL_REGISTER(AudioSource) {
 AudioSource::~AudioSource() { Release(); }
 
 AudioBackend* AudioSource::Backend() const { return system_ ? &system_->backend() : nullptr; }
+
+float AudioSource::OwnVolume() const {
+    float v = Effective(volume);
+    return duck && system_ ? v * system_->duckGain() : v;
+}
 
 int AudioSource::Channel() {
     // Bound on first use: a source added while its scene loads may never see Awake.
@@ -66,7 +72,7 @@ void AudioSource::Play() {
     playing_ = clip;
     state_ = State::Playing;
     sentLoop_ = loop;
-    sentVolume_ = Effective(volume);
+    sentVolume_ = OwnVolume();
     if (ch < 0 || !b) return;
     // A missing clip plays as silence (it was reported when it loaded).
     if (clip->missing) b->Stop(ch);
@@ -100,7 +106,10 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     Trace("sound", oneShot->name);
     if (oneShot->missing) return;
     int ch = Channel();
-    if (ch >= 0 && Backend()) Backend()->PlayOneShot(ch, *oneShot, Effective(volume * volumeScale));
+    float v = Effective(volume * volumeScale);
+    // A sound nobody hears dips nothing; nor does a ducked source's own one-shot.
+    if (system_ && v > 0 && !duck) system_->NoteOneShot(oneShot->length);
+    if (ch >= 0 && Backend()) Backend()->PlayOneShot(ch, *oneShot, v);
 }
 
 bool AudioSource::isPlaying() const {
@@ -125,7 +134,7 @@ void AudioSource::OnDestroy() { Release(); }
 
 void AudioSource::SyncToBackend() {
     if (channel_ < 0 || !Backend()) return;
-    float v = Effective(volume);
+    float v = OwnVolume();
     if (v != sentVolume_) {
         sentVolume_ = v;
         Backend()->SetVolume(channel_, v);

@@ -10,9 +10,10 @@ namespace dul {
 // the source had when they started. The global pause (AudioListener) holds all of it.
 //
 // Scene data: "clip" (sound path), "loop", "volume" (0..1), "playOnAwake" (play the clip each
-// time the source is enabled; default false), "mute". Writing `clip`, `loop`, `volume` or `mute`
-// directly is fine: volume, mute and loop reach a playing clip after the frame's tweens, and a
-// new `clip` takes over at the next Play().
+// time the source is enabled; default false), "mute", "duck" (the own clip dips while any other
+// source's one-shot sounds: for the music; see AudioSystem). Writing `clip`, `loop`, `volume` or
+// `mute` directly is fine: volume, mute and loop reach a playing clip after the frame's tweens, and
+// a new `clip` takes over at the next Play().
 //
 // Every play is traced as "sound" whether or not a device is there: a one-shot or a clip played
 // once as its name, a looping clip as "NAME loop", and "NAME stop", "NAME pause", "NAME resume"
@@ -24,6 +25,7 @@ public:
     float volume = 1;
     bool playOnAwake = false;
     bool mute = false;
+    bool duck = false;
 
     ~AudioSource() override;
 
@@ -52,6 +54,7 @@ private:
     int Channel();
     AudioBackend* Backend() const;
     float Effective(float v) const { return mute ? 0.f : (v < 0 ? 0.f : v > 1 ? 1.f : v); }
+    float OwnVolume() const;  // what the own clip plays at, with the dip
     void Release();
 
     AudioSystem* system_ = nullptr;

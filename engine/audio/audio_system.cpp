@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
@@ -34,6 +35,7 @@ AudioSystem* AudioSystem::Find(const Engine& e) {
 
 AudioSystem::AudioSystem(Engine& e) : engine_(e), silent_(std::make_unique<SimulatedAudioBackend>(e)) {
     current_ = silent_.get();
+    lastNow_ = e.time().unscaledTime;
 }
 
 AudioSystem::~AudioSystem() {
@@ -59,6 +61,7 @@ void AudioSystem::SetBackend(AudioBackend* b) {
 
 void AudioSystem::SetPaused(bool paused) {
     if (paused == paused_) return;
+    AdvanceClock();
     paused_ = paused;
     current_->SetPaused(paused);
     Trace("sound", paused ? "pause all" : "resume all");
@@ -75,7 +78,28 @@ void AudioSystem::Add(AudioSource* s) {
 
 void AudioSystem::Remove(AudioSource* s) { std::erase(sources_, s); }
 
+void AudioSystem::AdvanceClock() {
+    double now = engine_.time().unscaledTime;
+    if (!paused_) soundTime_ += now - lastNow_;
+    lastNow_ = now;
+}
+
+double AudioSystem::SoundNow() const {
+    return soundTime_ + (paused_ ? 0.0 : engine_.time().unscaledTime - lastNow_);
+}
+
+void AudioSystem::NoteOneShot(double seconds) {
+    effectsUntil_ = std::max(effectsUntil_, SoundNow() + std::max(seconds, 0.0));
+}
+
 void AudioSystem::Sync() {
+    double before = soundTime_;
+    AdvanceClock();
+    double step = soundTime_ - before;
+    if (soundTime_ < effectsUntil_) duck_ = std::min(1.0, duck_ + step / kDuckAttack);
+    else duck_ = std::max(0.0, duck_ - step / kDuckRelease);
+    double s = duck_ * duck_ * (3.0 - 2.0 * duck_);
+    duckGain_ = float(std::pow(10.0, kDuckDb * s / 20.0));
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->SyncToBackend();
 }
 

@@ -4,13 +4,16 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/gain_ramp.h"
 #include "engine/core/log.h"
 
 namespace dulsdl {
@@ -32,6 +35,25 @@ double Now() {
 
 int Level(float v) { return int(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
+// An own channel's volume, applied sample by sample on the audio thread so that the game's changes
+// (a fade, the music's dip) glide instead of stepping at every mixer buffer. `target` is written by
+// the game; `ramp` is touched only by the audio thread while the effect is registered.
+struct Fader {
+    GainRamp ramp;
+    std::atomic<float> target{1.f};
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+};
+
+void FadeEffect(int, void* stream, int len, void* udata) {
+    auto* f = static_cast<Fader*>(udata);
+    float target = f->target.load(std::memory_order_relaxed);
+    if (f->format == AUDIO_S16SYS)
+        f->ramp.Apply(static_cast<int16_t*>(stream), len / int(sizeof(int16_t) * f->channels), f->channels, target);
+    else if (f->format == AUDIO_F32SYS)
+        f->ramp.Apply(static_cast<float*>(stream), len / int(sizeof(float) * f->channels), f->channels, target);
+}
+
 void NoChunk(const AudioClip& clip) {
     LogOnce(LogLevel::Warning, "audio:nochunk:" + clip.path,
             Format("sound \"%s\" was loaded before the sound device opened; it stays silent", clip.path.c_str()));
@@ -52,6 +74,23 @@ public:
         pendingShots_.clear();
         pendingShots_.reserve(kMaxPendingShots);
         paused_ = muted_ = false;
+        int freq = 0, chans = 0;
+        Uint16 fmt = 0;
+        if (Mix_QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
+            rate_ = freq;
+            format_ = fmt;
+            chans_ = chans;
+        }
+        fadeable_ = format_ == AUDIO_S16SYS || format_ == AUDIO_F32SYS;
+        if (!fadeable_)
+            LogWarning(Format("sound device format 0x%x: volume changes step instead of gliding", unsigned(format_)));
+        AddFaders();
+    }
+
+    ~SdlAudioBackend() override {
+        // The audio thread must be done with every fader before they go.
+        Mix_HaltChannel(-1);
+        for (int ch = 0; ch < reserved_; ++ch) Mix_UnregisterAllEffects(ch);
     }
 
     int OpenChannel() override {
@@ -103,12 +142,12 @@ public:
         o.chunk = static_cast<Mix_Chunk*>(clip.native);
         o.length = clip.length;
         o.loop = loop;
+        o.volume = volume;
         o.selfPaused = false;
         o.pending = false;
         o.started = o.chunk != nullptr;
         if (!o.chunk) return NoChunk(clip);
         o.clock.Start(Now(), !paused_);
-        Mix_Volume(ch, Level(volume));
         if (paused_) o.pending = true;
         else StartOwn(ch);
     }
@@ -139,7 +178,11 @@ public:
     }
 
     void SetVolume(int ch, float volume) override {
-        if (Valid(ch)) Mix_Volume(ch, Level(volume));
+        if (!Valid(ch)) return;
+        Own& o = own_[ch];
+        o.volume = volume;
+        if (o.faded) faders_[ch]->target.store(std::clamp(volume, 0.f, 1.f), std::memory_order_relaxed);
+        else Mix_Volume(ch, Level(volume));
     }
 
     void SetLoop(int ch, bool loop) override {
@@ -219,6 +262,8 @@ private:
         bool selfPaused = false;  // by Pause(ch)
         bool pending = false;     // asked for during the global pause: starts at the resume
         bool loop = false;
+        bool faded = false;       // its volume goes through its fader (else through Mix_Volume)
+        float volume = 1;
         double length = 0;
         Mix_Chunk* chunk = nullptr;
         PlayClock clock;
@@ -234,6 +279,16 @@ private:
     void StartOwn(int ch) {
         Own& o = own_[ch];
         o.pending = false;
+        // The fader starts at the volume, not gliding from the last clip's. A halted channel's
+        // effects are gone already; this clears one left by a play that failed.
+        Mix_HaltChannel(ch);
+        Mix_UnregisterAllEffects(ch);
+        Fader& f = *faders_[ch];
+        float v = std::clamp(o.volume, 0.f, 1.f);
+        f.target.store(v, std::memory_order_relaxed);
+        f.ramp.Reset(v);
+        o.faded = fadeable_ && Mix_RegisterEffect(ch, FadeEffect, nullptr, &f) != 0;
+        Mix_Volume(ch, o.faded ? MIX_MAX_VOLUME : Level(o.volume));
         if (Mix_PlayChannel(ch, o.chunk, o.loop ? -1 : 0) < 0) {
             o.started = false;
             LogOnce(LogLevel::Warning, "audio:play", Format("the mixer would not play a sound: %s", Mix_GetError()));
@@ -264,12 +319,28 @@ private:
         Mix_ReserveChannels(reserved_);
         Mix_GroupChannels(reserved_, total_ - 1, kShotGroup);
         own_.resize(reserved_);
+        AddFaders();
         shotOwner_.assign(total_, -1);
         if (paused_) Mix_Pause(-1);
         return true;
     }
 
+    // One per own channel, kept where it is for as long as the device is open.
+    void AddFaders() {
+        while (int(faders_.size()) < reserved_) {
+            auto f = std::make_unique<Fader>();
+            f->ramp.SetRate(rate_);
+            f->format = format_;
+            f->channels = chans_;
+            faders_.push_back(std::move(f));
+        }
+    }
+
     std::vector<Own> own_;
+    std::vector<std::unique_ptr<Fader>> faders_;
+    int rate_ = kFrequency, chans_ = 2;
+    Uint16 format_ = AUDIO_S16SYS;
+    bool fadeable_ = true;
     std::vector<int> shotOwner_;  // per mixer channel: the own channel whose one-shot it plays
     std::vector<PendingShot> pendingShots_;
     int total_ = 0, reserved_ = 0;

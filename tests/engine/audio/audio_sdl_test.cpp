@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "platform/sdl/audio_sdl.h"
@@ -95,6 +99,79 @@ TEST_F(SdlAudio, ShuttingDownLeavesTheGameSilentButRunning) {
     a->PlayOneShot(Resources::LoadClip("pop"));
     Step();
     EXPECT_EQ(trace->Details("sound"), (std::vector<std::string>{"mixing loop", "mixing loop", "pop"}));
+}
+
+// What the mixer hands the device (left channel), captured after everything is mixed.
+struct Capture {
+    std::mutex m;
+    std::vector<int16_t> left;
+    static void PostMix(void* udata, Uint8* stream, int len) {
+        auto* c = static_cast<Capture*>(udata);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        std::lock_guard<std::mutex> lock(c->m);
+        for (int i = 0; i + 1 < len / 2; i += 2) c->left.push_back(s[i]);
+    }
+    // Waits (real time) until the newest `n` samples all satisfy `ok`; false after 3 s.
+    template <class F>
+    bool WaitFor(size_t n, F ok) {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+            std::lock_guard<std::mutex> lock(m);
+            if (left.size() >= n && std::all_of(left.end() - long(n), left.end(), ok)) return true;
+        }
+        return false;
+    }
+    size_t Size() {
+        std::lock_guard<std::mutex> lock(m);
+        return left.size();
+    }
+};
+
+// An own channel's volume reaches the device through its fader: it glides to each new value with
+// no step, and a clip played again on the channel is faded once, not twice.
+TEST_F(SdlAudio, AnOwnClipsVolumeGlidesAndAReplayKeepsIt) {
+    ASSERT_TRUE(dulsdl::InstallSdlAudio(E()));
+    int freq = 0, chans = 0;
+    Uint16 fmt = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&freq, &fmt, &chans));
+    ASSERT_EQ(fmt, AUDIO_S16SYS);
+    ASSERT_EQ(chans, 2);
+    std::vector<int16_t> dc(size_t(freq / 10) * 2, 10000);  // 0.1 s of a steady level
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "dc";
+    clip->length = 0.1f;
+    clip->native = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(dc.data()), Uint32(dc.size() * 2));
+    ASSERT_NE(clip->native, nullptr);
+    Capture cap;
+    Mix_SetPostMix(Capture::PostMix, &cap);
+
+    AudioSource* s = Source("Music");
+    s->loop = true;
+    s->clip = clip;
+    s->Play();
+    EXPECT_TRUE(cap.WaitFor(2000, [](int16_t v) { return v == 10000; }));
+
+    size_t from = cap.Size();
+    s->volume = 0.5f;
+    Step();
+    EXPECT_TRUE(cap.WaitFor(2000, [](int16_t v) { return std::abs(v - 5000) <= 1; }));
+    {
+        std::lock_guard<std::mutex> lock(cap.m);
+        ASSERT_EQ(cap.left[from - 1], 10000);
+        for (size_t i = from; i < cap.left.size(); ++i) {
+            ASSERT_LE(cap.left[i], cap.left[i - 1]) << "straight down, at " << i - from;
+            ASSERT_LE(cap.left[i - 1] - cap.left[i], 30) << "no step, at " << i - from;
+        }
+    }
+
+    s->Stop();
+    s->Play();
+    EXPECT_TRUE(cap.WaitFor(2000, [](int16_t v) { return std::abs(v - 5000) <= 1; }))
+        << "played again at the same volume";
+    s->Stop();
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(clip->native));
+    clip->native = nullptr;
 }
 
 TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentWithOneWarning) {

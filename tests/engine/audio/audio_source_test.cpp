@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/gain_ramp.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
 #include "engine/core/registry.h"
@@ -236,6 +238,105 @@ TEST_P(AudioLifetime, ALoopEndsWithItsSource) {
 }
 INSTANTIATE_TEST_SUITE_P(Audio, AudioLifetime, ::testing::Bool(),
                          [](const auto& i) { return i.param ? "Awoken" : "NeverAwoken"; });
+
+// ---- the music's dip under one-shots
+
+struct DuckCase {
+    const char* name;
+    struct Event {
+        double t;
+        const char* what;  // a clip for "Sfx" to play once, or "pause" / "resume", or "QUIET:clip"
+    };                     // (a muted source) or "MUSIC:clip" (the music's own one-shot)
+    std::vector<Event> events;
+    struct Expect {
+        double t, loDb, hiDb;  // the music's gain at t, in dB under its own volume
+    };
+    std::vector<Expect> expect;
+};
+
+void PrintTo(const DuckCase& c, std::ostream* os) { *os << c.name; }
+
+class Ducking : public AudioTest, public ::testing::WithParamInterface<DuckCase> {};
+
+TEST_P(Ducking, TheMusicDipsUnderOneShotsAndComesBackSmoothly) {
+    const DuckCase& c = GetParam();
+    AudioSource* music = Source("Music");
+    music->volume = 0.55f;
+    music->duck = true;
+    PlayLoop(music, "music");
+    AudioSource* sfx = Source("Sfx");
+    AudioSource* quiet = Source("Quiet");
+    quiet->mute = true;
+    int ch = ChannelOf("music");
+
+    const double t0 = Now(), end = c.expect.back().t + 0.1;
+    std::vector<std::pair<double, double>> gains;  // (t, dB) after every frame
+    size_t next = 0;
+    while (Now() - t0 < end) {
+        for (; next < c.events.size() && c.events[next].t <= Now() - t0 + 1e-9; ++next) {
+            std::string what = c.events[next].what;
+            if (what == "pause") AudioListener::SetPause(true);
+            else if (what == "resume") AudioListener::SetPause(false);
+            else if (what.rfind("QUIET:", 0) == 0) quiet->PlayOneShot(Clip(what.substr(6)));
+            else if (what.rfind("MUSIC:", 0) == 0) music->PlayOneShot(Clip(what.substr(6)));
+            else sfx->PlayOneShot(Clip(what));
+        }
+        Step();
+        gains.emplace_back(Now() - t0, 20.0 * std::log10(rec->VolumeOf(ch) / 0.55));
+    }
+    for (const auto& e : c.expect) {
+        auto at = std::min_element(gains.begin(), gains.end(), [&](auto& a, auto& b) {
+            return std::abs(a.first - e.t) < std::abs(b.first - e.t);
+        });
+        EXPECT_GE(at->second, e.loDb - 0.05) << "at " << e.t << " s";
+        EXPECT_LE(at->second, e.hiDb + 0.05) << "at " << e.t << " s";
+    }
+    for (size_t i = 1; i < gains.size(); ++i)
+        EXPECT_LT(std::abs(gains[i].second - gains[i - 1].second), 3.1) << "a step at " << gains[i].first << " s";
+    Strings sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music loop"), 1) << "the dip restarts nothing";
+}
+
+// pop 0.16 s, applause 2.6 s; the dip is -6 dB, 50 ms down, 300 ms back up.
+INSTANTIATE_TEST_SUITE_P(Audio, Ducking, ::testing::Values(
+    DuckCase{"OneShort", {{0.5, "pop"}},
+             {{0.45, 0, 0}, {0.58, -6, -6}, {0.64, -6, -6}, {0.81, -5.5, -0.5}, {1.0, 0, 0}}},
+    DuckCase{"OverlappingHoldUntilTheLastEnds", {{0.2, "applause"}, {1.0, "pop"}},
+             {{0.3, -6, -6}, {1.4, -6, -6}, {2.75, -6, -6}, {3.0, -5.5, -0.5}, {3.2, 0, 0}}},
+    DuckCase{"AGapDipsAgainFromWhereItWas", {{0.2, "pop"}, {0.5, "pop"}},
+             {{0.3, -6, -6}, {0.49, -5.8, -0.5}, {0.6, -6, -6}, {1.05, 0, 0}}},
+    DuckCase{"HeldThroughThePause", {{0.2, "applause"}, {1.0, "pause"}, {4.0, "resume"}},
+             {{0.5, -6, -6}, {3.9, -6, -6}, {5.7, -6, -6}, {6.2, 0, 0}}},
+    DuckCase{"NothingHeardDipsNothing",
+             {{0.2, "QUIET:applause"}, {0.3, "MUSIC:pop"}, {0.4, "no_such_sound_for_audio_test"}},
+             {{0.25, 0, 0}, {0.5, 0, 0}, {1.0, 0, 0}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The device glides to each new volume within the mixer's buffers: a step of gain is a click.
+TEST(GainRampTest, AVolumeChangeGlidesWithoutAStepInEitherFormat) {
+    constexpr int kRate = 44100, kFrames = 4410;  // 0.1 s, stereo
+    GainRamp ramp;
+    ramp.SetRate(kRate);
+    ramp.Reset(1.f);
+    std::vector<int16_t> pcm(2 * kFrames, 16000);
+    ramp.Apply(pcm.data(), kFrames, 2, 0.5f);
+    std::vector<float> flt(2 * kFrames, 0.5f);
+    GainRamp framp;
+    framp.SetRate(kRate);
+    framp.Reset(1.f);
+    framp.Apply(flt.data(), kFrames, 2, 0.5f);
+    for (int i = 1; i < kFrames; ++i) {
+        ASSERT_EQ(pcm[2 * i], pcm[2 * i + 1]) << "both sides alike";
+        ASSERT_LE(pcm[2 * i - 2] - pcm[2 * i], 40) << "no sample takes more than 1/200 of the change, at " << i;
+        ASSERT_GE(pcm[2 * i], 8000) << "no overshoot";
+        ASSERT_NEAR(flt[2 * i] * 32000.f, pcm[2 * i], 1.0f);
+    }
+    EXPECT_GT(pcm[2 * 44], 12000) << "still on its way after 1 ms";
+    EXPECT_NEAR(pcm[2 * 1764], 8000, 5) << "there after 40 ms";
+    std::vector<int16_t> held(2 * 100, 16000);
+    ramp.Apply(held.data(), 100, 2, 0.5f);
+    EXPECT_EQ(held[0], 8000) << "and stays there in the next buffer";
+}
 
 // ---- the trace: written on the engine side, so it is the same whatever sounds
 
