@@ -28,41 +28,40 @@ def backdrop(pic, screen, native=(960, 1440)):
     return (pic, (0, 0), {'scale': (k, k)}) if k > 1 else (pic, (0, 0))
 
 
-def final_scene(screen, extra=()):
+def final_scene(screen, extra=(), bg=1, cream=1, pieces=(), table=None):
     w, h = units(screen)
     F = art('FinalScene')
-    deco = 'DecorationScene/Backgrounds/Images/1'
-    L = [backdrop(deco, screen, (1760, 1520)) if exists(deco) else backdrop('MainMenuScene/Background', screen)]
+    deco = exists('DecorationScene/Backgrounds/Images/%d' % bg)
+    L = [backdrop('DecorationScene/Backgrounds/Images/%d' % bg, screen, (1760, 1520)) if deco
+         else backdrop('MainMenuScene/Background', screen)]
     # the celebration rain, behind the table
     rnd = random.Random(5)
-    pieces = ['FinalScene/Star', 'FinalScene/Heart', 'FinalScene/Streamer1', 'FinalScene/Streamer2',
-              'FinalScene/Streamer3', 'Common/Confetti1', 'Common/Confetti2', 'Common/Confetti3', 'Common/Confetti4']
+    falling = ['FinalScene/Star', 'FinalScene/Heart', 'FinalScene/Streamer1', 'FinalScene/Streamer2',
+               'FinalScene/Streamer3', 'Common/Confetti1', 'Common/Confetti2', 'Common/Confetti3', 'Common/Confetti4']
     for k in range(26):
-        L.append((rnd.choice(pieces), (rnd.uniform(-w / 2 + 20, w / 2 - 20), rnd.uniform(-h / 2 + 160, h / 2 - 40)),
+        L.append((rnd.choice(falling), (rnd.uniform(-w / 2 + 20, w / 2 - 20), rnd.uniform(-h / 2 + 160, h / 2 - 40)),
                   {'rot': rnd.uniform(-180, 180)}))
-    for x, y in [(-262, 360), (250, 250), (-280, -40), (270, -120), (-180, 420)]:
+    for x, y in [(-282, 250), (276, 170), (-290, -40), (284, -60), (-150, 290)]:
         L.append(('FinalScene/Sparkle', (x, y)))
-    # the table object at (0, 0): rays first, then its picture and the cake
+    # the table object at (0, 0): rays first, then its picture, the cake, the cream and the pieces
     L.append(at('FinalScene', 'Rays', F, rot=12))
-    if exists('DecorationScene/Backgrounds/Tables/1'):
-        D = art('DecorationScene')
-        for n in CAKE_LAYERS:
-            if n in D:
-                L.append(at('DecorationScene', n, D))
+    if deco:
+        L.append(at('FinalScene', 'DefaultTable', F) if table == 'default' else
+                 ('DecorationScene/Backgrounds/Tables/%d' % bg, (0, -290)))
+        L.append(('DecorationScene/Cake', (0, 10)))
+        if cream:
+            L.append(('DecorationScene/Cream/Images/%d' % cream, (0, 10)))
+        L += [(p, xy) for p, xy in pieces]
     else:
         L.append(at('FinalScene', 'DefaultTable', F))
-        L.append(('SplashScene/Logo', (0, F['DefaultTable']['pos'][1] + 165 - 70 + 188)))   # a stand-in cake
-    # the menu, pinned to the bottom; the more-games button pinned to the top left
-    low = -h / 2 + 75 - F['MenuBar']['pos'][1]
-    L.append(at('FinalScene', 'MenuBar', F, dy=low))
+        L.append(('SplashScene/Logo', (0, -135 + 188)))   # a stand-in cake
+    # the menu, pinned to the top, with the more-games button at its right end
+    dy = h / 2 - 75 - F['MenuBar']['pos'][1]
+    L.append(at('FinalScene', 'MenuBar', F, dy=dy))
     for b in ('Home', 'Camera', 'Rate', 'Like'):
-        L.append(at('FinalScene', 'SettingsBar/' + b, F, dy=low))
-    M = art('MoreGames')
-    L.append(at('MoreGames', 'Icon2', M, dx=-w / 2 + 320, dy=h / 2 - 480))
+        L.append(at('FinalScene', 'SettingsBar/' + b, F, dy=dy))
+    L.append(at('MoreGames', 'Icon2', dy=dy))
     return L + list(extra)
-
-
-CAKE_LAYERS = ['Backgrounds/Tables/1', 'Cake', 'Cream/Images/1']
 
 
 def panel(scroll=0):
@@ -116,6 +115,7 @@ if __name__ == '__main__':
     for s in which:
         scr = SCREENS[s]
         shot(f'{TMP}/final_{s}.png', scr, final_scene(scr))
+        shot(f'{TMP}/final_plain_{s}.png', scr, final_scene(scr, cream=0, table='default'))
         shot(f'{TMP}/moregames_{s}.png', scr, final_scene(scr, panel()))
         shot(f'{TMP}/menu_{s}.png', scr, main_menu(scr))
         shot(f'{TMP}/gate_{s}.png', scr, main_menu(scr) + gate())

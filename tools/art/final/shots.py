@@ -3,8 +3,8 @@
 # its 640 x 960 stage, and writes a PNG. Keep the output out of git (it goes to /tmp).
 import os, subprocess
 
-GI = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..',
-                                   'assets', 'Resources', 'GameImages'))
+GI = os.environ.get('DULCINO_GI') or os.path.normpath(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets', 'Resources', 'GameImages'))
 TMP = '/tmp/dulcino_final'
 SCREENS = {'phone': (1080, 1920), 'tall': (1080, 2400), 'tablet': (768, 1024), 'wide': (1920, 1080)}
 
@@ -29,7 +29,8 @@ def png(name, s):
     return out
 
 
-FONT = os.path.normpath(os.path.join(GI, '..', '..', 'fonts', 'ComicNeue-Bold.otf'))
+FONT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..',
+                                    'assets', 'fonts', 'ComicNeue-Bold.otf'))
 
 
 def text(words, centre, box, size=30, colour='#5B3A29', gravity='center'):

@@ -7,6 +7,8 @@ sys.path.insert(0, os.path.join(HERE, '..', 'shell'))
 from icons import *        # the shell's round buttons and outlines (lib), and its cross
 sys.path.insert(0, os.path.join(HERE, '..', 'ingredients'))
 import ingcommon
+sys.path.insert(0, os.path.join(HERE, '..', 'final'))
+import final as scene      # where the final scene puts the more-games button
 
 M = 'MoreGames'
 ICON = 120                 # the more-games button face
@@ -15,7 +17,7 @@ VIEW = (540, 690)          # the list's window inside the panel
 VIEW_Y = -60               # its centre, from the panel centre (y up)
 TILE = (500, 220)
 GAP = 20
-BUTTON_AT = (-250, 330)    # the more-games button in the final scene
+BUTTON_AT = (scene.BAR_AT[0] + scene.MG_SLOT, scene.BAR_AT[1] + 4)    # the button in the final scene
 CLOSE_AT = (255, 400)
 
 
@@ -203,10 +205,10 @@ def art_json():
         if i == 0:
             note += (' These five are the `icons` of `MoreGamesScript` in this order (%s) and the pictures of the '
                      'more-games button "MoreGamesButton" (its `moregamesImage`), which starts on Icon2 and then '
-                     'cycles every 0.85 s. In the final scene the button sits at %s: anchored to the top-left corner '
-                     'of the screen, 70 in from the left edge and 150 below the top (clear of a top banner), as a '
-                     'child of `menu` so the snapshot leaves it out. Its touch area is the whole 120 disc; a small '
-                     'press scale (0.92) suits it. Tile%d shows the same game big.' % (games, BUTTON_AT, i + 1))
+                     'cycles every 0.85 s. In the final scene the button sits at %s, in the right end of FinalScene/MenuBar '
+                     '(anchored with it to the top of the screen), a child of `menu` so the snapshot leaves it out. '
+                     'Its touch area is the whole 120 disc; a small press scale (0.92) suits it. Tile%d shows the '
+                     'same game big.' % (games, str(BUTTON_AT), i + 1))
         else:
             note += ' Same place as Icon1 (see there); Tile%d shows the same game big.' % (i + 1)
         E['Icon%d' % (i + 1)] = (None, BUTTON_AT, note)
