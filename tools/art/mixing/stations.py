@@ -176,7 +176,7 @@ def tiles(y_top=TILE_TOP, y_bot=WORKTOP_BACK, colour='#D3F3E4'):
             if (r + c) % 2 == 1 and (r * 7 + c * 3) % 7 == 0:
                 hearts += heart(c * tw + tw / 2, Y0 + 16 + r * th + th / 2, 0.9, fill=PINK, fill_opacity=0.7)
     for k, col in ((0, '#FFF9EF'), (1, colour)):
-        b += '<g fill="%s" rx="7">%s</g>\n' % (col, groups[k].replace('/>', ' rx="7"/>'))
+        b += '<g fill="%s">%s</g>\n' % (col, groups[k].replace('/>', ' rx="7"/>'))
     b += hearts
     b += rect(-10, Y0, BG_W + 20, 16, fill=PINK, stroke=OL, sw=4)
     return b
