@@ -103,7 +103,7 @@ def corner():
         L.append(at('Parents', n, P))
     L.append(text('For parents', (0, 300), (440, 50), 34))
     for y, words in zip((200, 86, -28, -142), ('Music', 'Sounds', 'Extra help', 'Tap to place')):
-        L.append(text(words, (-110 + 185, y), (370, 50), 30, gravity='west'))
+        L.append(text(words, (-95 + 178, y), (355, 50), 30, gravity='west'))
     L.append(text('Dulcino collects nothing: no names, no photos leave the device, no accounts. '
                   'Its ads are set for children (child-directed, rated G), with no personalised ads.',
                   (0, -300), (480, 140), 22, gravity='west'))

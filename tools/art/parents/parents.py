@@ -16,7 +16,8 @@ KEY_Y = [-8, -112]
 CORNER = (600, 900)
 ROWS = [200, 86, -28, -142]           # the corner panel's four rows (music, sound, extra help, tap to place)
 NOTE = ((0, -300), (520, 170))        # the box for the note to parents
-CTRL_X = -190                         # the rows' switches
+CTRL_X = -192                         # the rows' switches
+LABEL_X = -95                         # where the rows' labels start
 LOCK_AT = (272, -432)                 # in the main menu
 
 # Numerals on a 36 x 54 box (y down), drawn as one thick rounded stroke each: nanosvg draws no text.
@@ -99,22 +100,26 @@ def corner_panel():
 
 
 def switches():
-    w, h = 140, 80
+    # 88 tall, so a switch alone is a 48 dp touch target on a 480 dpi phone
+    w, h = 150, 88
+    th = h - 14                       # the track, over its lip
+    cy = 4 + th / 2                   # the track's middle line
+    r = th / 2 - 10                   # the knob
     for name, on in (('SwitchOn', True), ('SwitchOff', False)):
         track = MINT if on else '#E6D6C2'
         shade = SHADE[MINT] if on else '#C9B59C'
-        kx = w - 44 if on else 44
-        b = [f'<rect x="4" y="10" width="{w - 8}" height="{h - 14}" rx="{(h - 14) / 2}" fill="{shade}" stroke="{OUT}" stroke-width="5"/>',
-             f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="{(h - 14) / 2}" fill="{track}" stroke="{OUT}" stroke-width="5"/>',
-             f'<rect x="22" y="12" width="{w - 44}" height="6" rx="3" fill="#FFFFFF" fill-opacity="0.45"/>']
+        kx = w - 4 - th / 2 if on else 4 + th / 2
+        b = [f'<rect x="4" y="10" width="{w - 8}" height="{th}" rx="{th / 2}" fill="{shade}" stroke="{OUT}" stroke-width="5"/>',
+             f'<rect x="4" y="4" width="{w - 8}" height="{th}" rx="{th / 2}" fill="{track}" stroke="{OUT}" stroke-width="5"/>',
+             f'<rect x="26" y="13" width="{w - 52}" height="6" rx="3" fill="#FFFFFF" fill-opacity="0.45"/>']
         if on:
-            b.append(f'<path d="M24,37 L32,45 L46,29" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
+            b.append(f'<path d="M{f(24)},{f(cy)} L{f(33)},{f(cy + 9)} L{f(49)},{f(cy - 9)}" fill="none" stroke="#FFFFFF" '
+                     f'stroke-width="7.5" stroke-linecap="round" stroke-linejoin="round"/>')
         else:
-            b.append(f'<circle cx="{w - 40}" cy="37" r="10" fill="none" stroke="#B49A7C" stroke-width="6"/>')
-        b += [f'<circle cx="{kx}" cy="{(h - 6) / 2 + 2}" r="29" fill="#E9C9A0" stroke="{OUT}" stroke-width="5"/>',
-              f'<circle cx="{kx}" cy="{(h - 6) / 2 - 1}" r="27" fill="#FFFFFF" stroke="{OUT}" stroke-width="5"/>',
-              highlight(kx - 8, 22, 9, 5, op=0.9)]
-        write(P, name, w, h, '\n'.join(b))
+            b.append(f'<circle cx="{f(w - 42)}" cy="{f(cy)}" r="11" fill="none" stroke="#B49A7C" stroke-width="6.5"/>')
+        b += [f'<circle cx="{f(kx)}" cy="{f(cy + 3)}" r="{f(r)}" fill="{OUT}" fill-opacity="0.35"/>',
+              f'<circle cx="{f(kx)}" cy="{f(cy)}" r="{f(r)}" fill="url(#kn)" stroke="{OUT}" stroke-width="5"/>']
+        write(P, name, w, h, '\n'.join(b), rad('kn', kx - 8, cy - 10, r * 1.6, [(0, '#FFFFFF'), (0.6, '#FFFFFF'), (1, '#F1DEC4')]))
 
 
 def art_json():
@@ -148,19 +153,19 @@ def art_json():
         'The parents\' corner: a tall card with mint icing, shown behind the gate over a dim cover (Common/Black, '
         'alpha 0.55). Positions relative to its centre. Title line ("For parents") centred at (0, 300), up to 440 '
         'wide, about 34 units, dark brown #5B3A29. Four rows on coloured bands 540 x 100 centred at y %s; in each '
-        'the switch is centred at (%d, y) and its label starts at x -110 (left aligned, up to 370 wide, about 30 '
+        'the switch is centred at (%d, y) and its label starts at x %d (left aligned, up to 355 wide, about 30 '
         'units): music (SettingsBar/MusicOn, MusicOff), sound (SettingsBar/SoundOn, SoundOff), "Extra help" and '
         '"Tap to place" (SwitchOn, SwitchOff). The note for parents (what the game collects, how its ads are set) '
         'goes in the white box %d x %d centred at (%d, %d): up to 480 x 140 inside it, about 22 units, four or five '
-        'lines. Close: Common/CloseButton at (266, 408).' % (', '.join(map(str, ROWS)), CTRL_X, nw, nh, nx, ny))
+        'lines. Close: Common/CloseButton at (266, 408).' % (', '.join(map(str, ROWS)), CTRL_X, LABEL_X, nw, nh, nx, ny))
     for i, (pic, what) in enumerate([('SettingsBar/MusicOn', 'music'), ('SettingsBar/SoundOn', 'sound')]):
         E[pic] = (None, (CTRL_X, ROWS[i]),
                   'Row %d of the parents\' corner: the %s switch, the same preference and pictures as the menu\'s '
                   '(%s when off); "ParentsMusicButton" / "ParentsSoundButton".' % (i + 1, what, pic.replace('On', 'Off')))
     E['SwitchOn'] = (None, (CTRL_X, ROWS[2]),
         'A parents\' switch, on: mint track with a tick, knob on the right. Row 3 "Extra help" ("ExtraHelpSwitch") '
-        'and row 4 "Tap to place" ("TapToPlaceSwitch", at (%d, %d)) swap it with SwitchOff in place. The whole '
-        'row band may be its touch area.' % (CTRL_X, ROWS[3]))
+        'and row 4 "Tap to place" ("TapToPlaceSwitch", at (%d, %d)) swap it with SwitchOff in place. At 88 units '
+        'it is a 48 dp target by itself; the whole row band (540 x 100) is a kinder one.' % (CTRL_X, ROWS[3]))
     E['SwitchOff'] = (None, (CTRL_X, ROWS[3]),
         'A parents\' switch, off (the default for both): beige track with a ring, knob on the left. See SwitchOn.')
     ingcommon.manifest(P, E)
