@@ -1,6 +1,5 @@
 #include "game/stations/cake_making_scene.h"
 
-#include "engine/anim/particle_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
@@ -14,27 +13,9 @@ constexpr Vec3 kHintFrom{-7, -5, 0};
 constexpr Vec3 kHintTo{-5, 5, 0};
 // Where a pair stands on the counter, and where it waits off it.
 constexpr float kRightX = 169, kLeftX = -153, kOffRightX = 470, kOffLeftX = -470;
-
-// Runs `done` when `t` completes; if the tween could not be made (its target is missing from
-// the scene), after the time it would have taken, so the station never stalls.
-void After(Tween t, float total, std::function<void()> done, Object* owner) {
-    if (t.IsActive())
-        t.OnComplete(std::move(done));
-    else
-        Tweens::DelayedCall(total, std::move(done), owner);
-}
 }  // namespace
 
-template <class F>
-std::function<void()> CakeMakingScene::Later(F f) {
-    Ref<CakeMakingScene> self(this);
-    return [self, f] {
-        if (CakeMakingScene* s = self.get()) f(*s);
-    };
-}
-
-void CakeMakingScene::Start() {
-    sfx = Sfx::Find();
+void CakeMakingScene::OnStart() {
     currentIngNum = 0;
     ShowNextIngredients();
 }
@@ -44,32 +25,9 @@ GameObject* CakeMakingScene::Ingredient(int index) const {
     return ingredients[size_t(index)].get();
 }
 
-void CakeMakingScene::Play(const AudioClipPtr& clip) {
-    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip);
-}
+// ---- a drop in the bowl (the item lists only the bowl, so the target needs no test)
 
-void CakeMakingScene::Play(const AudioClipPtr& clip, float delay) {
-    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip, delay);
-}
-
-// ---- the item contract
-
-void CakeMakingScene::SetSelectedItem(Item* item) {
-    selectedItem = item;
-    if (Help* h = help.get()) h->StopHelp();
-    Play(itemPickSound);
-}
-
-void CakeMakingScene::ItemReleased(Item*) {
-    Play(itemDropSound);
-}
-
-void CakeMakingScene::ItemOnTriggerEnter(GameObject*) {
-    // One step per drop: while a finger stays down the item keeps its body, and a step that
-    // carries it across the bowl again would report a second contact.
-    if (stepRunning_) return;
-    Item* item = selectedItem.get();
-    if (!item) return;
+bool CakeMakingScene::OnDrop(Item* item, GameObject*) {
     static const std::pair<const char*, void (CakeMakingScene::*)()> kSteps[] = {
         {"Flour", &CakeMakingScene::PutFlour},    {"Sugar Spoon", &CakeMakingScene::PutSugar},
         {"Salt", &CakeMakingScene::PutSalt},      {"Baking Powder Spoon", &CakeMakingScene::PutBakingPowder},
@@ -83,21 +41,12 @@ void CakeMakingScene::ItemOnTriggerEnter(GameObject*) {
             step = s;
             break;
         }
-    if (!step) return;
-    stepRunning_ = true;
+    if (!step) return false;
     (this->*step)();
-    if (Help* h = help.get()) h->StopHelp();
-    if (Item* it = selectedItem.get()) it->canDrag = false;
+    return true;
 }
-
-void CakeMakingScene::ItemOnTriggerExit(GameObject*) {}
 
 // ---- the steps (times from the drop)
-
-void CakeMakingScene::StartParticles(Item* item) {
-    if (!item) return;
-    if (auto* p = item->gameObject()->GetComponentInChildren<ParticleSystem>(true)) p->Play();
-}
 
 void CakeMakingScene::Finish(Item* item) {
     if (item) item->Reset();
@@ -112,8 +61,8 @@ void CakeMakingScene::PutFlour() {
     Tweens::Rotate(go, {0, 0, 127}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
         s.StartParticles(ri.get());
         s.Play(s.flourSound, 0.9f);
-        After(Tweens::LocalMoveY(s.flour.get(), -131, 4.5f).SetDelay(0.9f), 5.4f,
-              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+        s.After(Tweens::LocalMoveY(s.flour.get(), -131, 4.5f).SetDelay(0.9f), 5.4f,
+                [ri](CakeMakingScene& s2) { s2.Finish(ri.get()); });
     }));
 }
 
@@ -125,7 +74,7 @@ void CakeMakingScene::PutSugar() {
     if (GameObject* onSpoon = go->GetChild(0)) Tweens::Scale(onSpoon, Vec3{0, 0, 0}, 2.5f);
     Ref<Item> ri(item);
     After(Tweens::LocalMoveY(sugar.get(), -153, 2.5f).SetDelay(0.7f), 3.2f,
-          Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+          [ri](CakeMakingScene& s) { s.Finish(ri.get()); });
     Play(sugarSound, 0.6f);
 }
 
@@ -170,7 +119,7 @@ void CakeMakingScene::PutBakingPowder() {
     if (GameObject* onSpoon = go->GetChild(0)) Tweens::Scale(onSpoon, Vec3{0, 0, 0}, 2.5f);
     Ref<Item> ri(item);
     After(Tweens::Scale(bakingPowder.get(), Vec3{1, 1, 1}, 2.5f).SetDelay(0.7f), 3.2f,
-          Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+          [ri](CakeMakingScene& s) { s.Finish(ri.get()); });
     Play(bakingPowderSound, 0.6f);
 }
 
@@ -181,8 +130,8 @@ void CakeMakingScene::PourMilk() {
     Ref<Item> ri(item);
     Tweens::Rotate(go, {0, 0, 70}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
         s.StartParticles(ri.get());
-        After(Tweens::Scale(s.milk.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
-              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+        s.After(Tweens::Scale(s.milk.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
+                [ri](CakeMakingScene& s2) { s2.Finish(ri.get()); });
         s.Play(s.milkPourSound, 0.9f);
     }));
 }
@@ -198,22 +147,21 @@ void CakeMakingScene::PutEgg() {
         if (Image* img = broken->GetComponent<Image>()) frames = Tweens::SpriteFrames(img, eggAnim, 0.25f);
     }
     Play(eggSound);
-    After(frames, 0.25f * float(eggAnim.size()), Later([shelf](CakeMakingScene& s) {
-              if (s.eggsCount == 2) {
-                  s.EnableNextItem();
-                  return;
-              }
-              ++s.eggsCount;
-              s.stepRunning_ = false;
-              GameObject* sh = shelf.get();
-              GameObject* next = sh ? sh->GetChild(sh->childCount() - 1) : nullptr;
-              Item* egg = next ? next->GetComponent<Item>() : nullptr;
-              if (!egg) return;
-              s.PointAt(next);
-              egg->canDrag = true;
-              egg->DoAnimate(true);
-          }),
-          gameObject());
+    After(frames, 0.25f * float(eggAnim.size()), [shelf](CakeMakingScene& s) {
+        if (s.eggsCount == 2) {
+            s.EnableNextItem();
+            return;
+        }
+        ++s.eggsCount;
+        s.EndStep();
+        GameObject* sh = shelf.get();
+        GameObject* next = sh ? sh->GetChild(sh->childCount() - 1) : nullptr;
+        Item* egg = next ? next->GetComponent<Item>() : nullptr;
+        if (!egg) return;
+        s.PointAt(next);
+        egg->canDrag = true;
+        egg->DoAnimate(true);
+    });
 }
 
 void CakeMakingScene::PutButter() {
@@ -241,7 +189,7 @@ void CakeMakingScene::PutButter() {
                 }));
         }
     }));
-    Tweens::DelayedCall(1.3f, Later([ri](CakeMakingScene& s) { s.Finish(ri.get()); }), gameObject());
+    After(1.3f, [ri](CakeMakingScene& s) { s.Finish(ri.get()); });
 }
 
 void CakeMakingScene::PourEssence() {
@@ -251,27 +199,15 @@ void CakeMakingScene::PourEssence() {
     Ref<Item> ri(item);
     Tweens::Rotate(go, {0, 0, 113}, 0.5f).OnComplete(Later([ri](CakeMakingScene& s) {
         s.StartParticles(ri.get());
-        After(Tweens::Scale(s.vanillaEssence.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
-              s.Later([ri](CakeMakingScene& s2) { s2.Finish(ri.get()); }), s.gameObject());
+        s.After(Tweens::Scale(s.vanillaEssence.get(), Vec3{1, 1, 1}, 3.5f).SetDelay(0.9f), 4.4f,
+                [ri](CakeMakingScene& s2) { s2.Finish(ri.get()); });
         s.Play(s.essenceSound, 0.9f);
     }));
 }
 
 // ---- offering, pairs, the end
 
-void CakeMakingScene::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
-    Help* h = help.get();
-    if (!h || !to) return;
-    Vec3 tp = to->position();
-    h->ShowHelp(fromPos + fromOffset, Vec3{tp.x + toOffset.x, tp.y + toOffset.y, tp.z}, 0.5f, false);
-}
-
-void CakeMakingScene::PointAt(GameObject* from) {
-    Help* h = help.get();
-    if (!h || !from) return;
-    h->gameObject()->SetPosition(from->position());
-    ShowHelp(h->gameObject()->position(), bowl.get(), kHintFrom, kHintTo);
-}
+void CakeMakingScene::PointAt(GameObject* from) { PointHint(from, bowl.get(), kHintFrom, kHintTo); }
 
 void CakeMakingScene::ShowIngredientHelp() {
     GameObject* entry = Ingredient(currentIngNum);
@@ -290,7 +226,7 @@ void CakeMakingScene::ShowIngredientHelp() {
 }
 
 void CakeMakingScene::EnableNextItem() {
-    stepRunning_ = false;
+    EndStep();
     if (currentIngNum >= int(ingredients.size()) - 1) {
         ShowNextButton();
         return;
@@ -307,7 +243,7 @@ void CakeMakingScene::MoveOutCurrentIngredients() {
     Tween left = Tweens::LocalMoveX(Ingredient(currentIngNum - 1), kOffLeftX, 0.75f)
                      .SetEase(Ease::InBack)
                      .SetDelay(0.7f);
-    After(left, 1.45f, Later([](CakeMakingScene& s) { s.ShowNextIngredients(); }), gameObject());
+    After(left, 1.45f, [](CakeMakingScene& s) { s.ShowNextIngredients(); });
     Tweens::LocalMoveX(Ingredient(currentIngNum - 2), kOffRightX, 0.75f).SetEase(Ease::InBack).SetDelay(0.7f);
 }
 
@@ -315,18 +251,15 @@ void CakeMakingScene::ShowNextIngredients() {
     Play(itemInSound, 0.3f);
     Tween right =
         Tweens::LocalMoveX(Ingredient(currentIngNum), kRightX, 0.75f).SetEase(Ease::OutBack).SetDelay(0.7f);
-    After(right, 1.45f, Later([](CakeMakingScene& s) { s.ShowIngredientHelp(); }), gameObject());
+    After(right, 1.45f, [](CakeMakingScene& s) { s.ShowIngredientHelp(); });
     Tweens::LocalMoveX(Ingredient(currentIngNum + 1), kLeftX, 0.75f).SetEase(Ease::OutBack).SetDelay(0.7f);
 }
 
-void CakeMakingScene::ShowNextButton() {
-    if (SettingsButton* bar = settingsButton.get()) bar->ShowNextButton("MixingScene", true);
-}
+void CakeMakingScene::ShowNextButton() { ShowNext("MixingScene", true); }
 
 DUL_REGISTER(CakeMakingScene) {
-    t.field("bowl", &CakeMakingScene::bowl)
-        .field("help", &CakeMakingScene::help)
-        .field("settingsButton", &CakeMakingScene::settingsButton)
+    t.base("Station")
+        .field("bowl", &CakeMakingScene::bowl)
         .field("flour", &CakeMakingScene::flour)
         .field("sugar", &CakeMakingScene::sugar)
         .field("salt", &CakeMakingScene::salt)
@@ -337,8 +270,6 @@ DUL_REGISTER(CakeMakingScene) {
         .field("vanillaEssence", &CakeMakingScene::vanillaEssence)
         .field("ingredients", &CakeMakingScene::ingredients)
         .field("eggAnim", &CakeMakingScene::eggAnim)
-        .field("itemPickSound", &CakeMakingScene::itemPickSound)
-        .field("itemDropSound", &CakeMakingScene::itemDropSound)
         .field("itemInSound", &CakeMakingScene::itemInSound)
         .field("itemOutSound", &CakeMakingScene::itemOutSound)
         .field("flourSound", &CakeMakingScene::flourSound)
@@ -348,11 +279,7 @@ DUL_REGISTER(CakeMakingScene) {
         .field("milkPourSound", &CakeMakingScene::milkPourSound)
         .field("eggSound", &CakeMakingScene::eggSound)
         .field("butterSound", &CakeMakingScene::butterSound)
-        .field("essenceSound", &CakeMakingScene::essenceSound)
-        .method("SetSelectedItem", &CakeMakingScene::SetSelectedItem)
-        .method("ItemReleased", &CakeMakingScene::ItemReleased)
-        .method("ItemOnTriggerEnter", &CakeMakingScene::ItemOnTriggerEnter)
-        .method("ItemOnTriggerExit", &CakeMakingScene::ItemOnTriggerExit);
+        .field("essenceSound", &CakeMakingScene::essenceSound);
 }
 
 }  // namespace dulcino

@@ -11,8 +11,16 @@ namespace dulcino {
 namespace {
 using namespace dul;
 
-// The settings bar as the gameplay scenes carry it; the mixing scene's placeholder is the
-// smallest of them.
+// The settings bar as every gameplay scene carries it, in a scene with nothing else that asks
+// it for its buttons.
+const char* kBarScene = R"({"objects": [
+  {"template": "Prefabs/Sfx"},
+  {"template": "Prefabs/Toast"},
+  {"name": "Canvas", "canvas": true, "children": [
+    {"template": "Prefabs/SettingsBar", "SettingsButton": {"blackBg": "Canvas/BlackCover", "dialogs": {"ref": "Canvas/Dialogs", "component": "DialogsScript"}}},
+    {"template": "Prefabs/Dialogs"},
+    {"template": "Prefabs/BlackCover"}]}]})";
+
 class BarTest : public test::EngineTest {
 protected:
     void SetUp() override {
@@ -24,8 +32,9 @@ protected:
         EngineTest::TearDown();
         Settings::Reset();
     }
-    void Open(const std::string& scene = "MixingScene") {
-        LoadScene(scene);
+    void Open(const std::string& scene = "") {
+        if (scene.empty()) LoadJson("BarScene", kBarScene);
+        else LoadScene(scene);
         Step();
         bar = Find("SettingsBar")->GetComponent<SettingsButton>();
         ASSERT_NE(bar, nullptr);

@@ -1,0 +1,109 @@
+#include "game/stations/station.h"
+
+#include "engine/anim/particle_system.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+
+namespace dulcino {
+using namespace dul;
+
+void Station::Start() {
+    if (!type() || !type()->IsA("Station"))
+        LogOnce(LogLevel::Error, "station-base:" + (type() ? type()->name : std::string("?")),
+                Format("%s is registered without .base(\"Station\"): the items' messages cannot reach it",
+                       type() ? type()->name.c_str() : "a station"));
+    sfx = Sfx::Find();
+    OnStart();
+}
+
+void Station::SetSelectedItem(Item* item) {
+    selectedItem = item;
+    StopHint();
+    Play(itemPickSound);
+}
+
+void Station::ItemReleased(Item*) { Play(itemDropSound); }
+
+void Station::ItemOnTriggerEnter(GameObject* interactWith) {
+    // While a finger stays down the item keeps its body, and a step that carries it across the
+    // target again would report a second contact.
+    if (stepRunning_) return;
+    Item* item = selectedItem.get();
+    if (!item) return;
+    stepRunning_ = true;
+    if (!OnDrop(item, interactWith)) {
+        stepRunning_ = false;
+        return;
+    }
+    StopHint();
+    if (Item* taken = selectedItem.get()) taken->canDrag = false;
+}
+
+void Station::ItemOnTriggerExit(GameObject*) {}
+
+void Station::Play(const AudioClipPtr& clip) {
+    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip);
+}
+
+void Station::Play(const AudioClipPtr& clip, float delay) {
+    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip, delay);
+}
+
+void Station::PlayLoop(const AudioClipPtr& clip) {
+    if (Sfx* s = sfx.get()) s->PlaySoundEffect(clip, true);
+}
+
+void Station::StopLoop() {
+    if (Sfx* s = sfx.get()) s->StopSoundEffect();
+}
+
+void Station::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset, float delay) {
+    Help* h = help.get();
+    if (!h || !to) return;
+    Vec3 tp = to->position();
+    h->ShowHelp(fromPos + fromOffset, Vec3{tp.x + toOffset.x, tp.y + toOffset.y, tp.z}, delay, false);
+}
+
+void Station::PointHint(GameObject* from, GameObject* to, Vec3 fromOffset, Vec3 toOffset, float delay) {
+    Help* h = help.get();
+    if (!h || !from) return;
+    h->gameObject()->SetPosition(from->position());
+    ShowHelp(h->gameObject()->position(), to, fromOffset, toOffset, delay);
+}
+
+void Station::StopHint() {
+    if (Help* h = help.get()) h->StopHelp();
+}
+
+void Station::ShowNext(const std::string& scene, bool doAnimate) {
+    if (SettingsButton* bar = settingsButton.get()) bar->ShowNextButton(scene, doAnimate);
+}
+
+void Station::ShowBack(const std::string& scene) {
+    if (SettingsButton* bar = settingsButton.get()) bar->ShowBackButton(scene);
+}
+
+void Station::StartParticles(GameObject* on) {
+    if (!on) return;
+    if (auto* p = on->GetComponentInChildren<ParticleSystem>(true)) p->Play();
+}
+
+void Station::AfterTween(Tween t, float total, std::function<void()> done) {
+    if (t.IsActive())
+        t.OnComplete(std::move(done));
+    else
+        Tweens::DelayedCall(total, std::move(done), gameObject());
+}
+
+DUL_REGISTER(Station) {
+    t.field("help", &Station::help)
+        .field("settingsButton", &Station::settingsButton)
+        .field("itemPickSound", &Station::itemPickSound)
+        .field("itemDropSound", &Station::itemDropSound)
+        .method("SetSelectedItem", &Station::SetSelectedItem)
+        .method("ItemReleased", &Station::ItemReleased)
+        .method("ItemOnTriggerEnter", &Station::ItemOnTriggerEnter)
+        .method("ItemOnTriggerExit", &Station::ItemOnTriggerExit);
+}
+
+}  // namespace dulcino

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/settings.h"
+#include "game/shell/constants.h"
+#include "tests/support/fixture.h"
+
+namespace dulcino {
+namespace {
+using namespace dul;
+
+class Line : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Constants::sceneToLoad.clear();
+        Constants::showAdOnLoad = false;
+        Settings::Reset();
+        Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Settings::Reset();
+    }
+    void Tap(const std::string& name) {
+        Vec2 at = ScreenOf(name);
+        Down(at);
+        Up(at);
+    }
+    // Through the loading scene to the next one.
+    void Through() {
+        ASSERT_EQ(E().ActiveSceneName(), "LoadingScene");
+        RunFor(4.2);
+    }
+};
+
+// Every scene file, with every template it takes, loads without a single complaint.
+TEST_F(Line, EverySceneLoadsWithoutALogLine) {
+    std::vector<std::string> scenes = E().SceneList();
+    scenes.insert(scenes.end(), {"Playground", "AdTestScene"});
+    for (const std::string& name : scenes) {
+        SCOPED_TRACE(name);
+        trace->Clear();
+        LoadScene(name);
+        Step(3);
+        auto lines = test::LogLines(*trace);
+        EXPECT_TRUE(lines.empty()) << lines.front();
+    }
+}
+
+// The stations not built yet stand in with their next (and back) buttons, so the whole line runs
+// to the end and home again.
+TEST_F(Line, TheNextButtonsWalkFromTheMixingStationToTheMainMenu) {
+    struct Stop {
+        const char* scene;
+        bool back;
+    };
+    const Stop line[] = {{"MixingScene", true}, {"PouringScene", true}, {"BakingScene", true},
+                         {"DecorationScene", false}, {"FinalScene", false}, {"MainMenuScene", false}};
+    LoadScene(line[0].scene);
+    for (size_t i = 0; i + 1 < std::size(line); ++i) {
+        SCOPED_TRACE(line[i].scene);
+        RunFor(0.6);  // past the black cover's fade
+        ASSERT_EQ(E().ActiveSceneName(), line[i].scene);
+        EXPECT_NE(Find("NextButton"), nullptr);
+        EXPECT_EQ(Find("BackButton") != nullptr, line[i].back);
+        Tap("NextButton");
+        Through();
+    }
+    EXPECT_EQ(E().ActiveSceneName(), "MainMenuScene");
+
+    // And back: the pouring station returns to the mixing station.
+    LoadScene("PouringScene");
+    RunFor(0.6);
+    Tap("BackButton");
+    Through();
+    EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
+}
+
+}  // namespace
+}  // namespace dulcino
