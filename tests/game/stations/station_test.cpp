@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "game/stations/station.h"
 #include "tests/support/fixture.h"
 
