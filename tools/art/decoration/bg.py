@@ -250,7 +250,7 @@ def party():
 # ---------------------------------------------------------------- 2: garden picnic
 def garden():
     d, b = sky('#8ED2FF', '#BFE6FF', '#E8F7FF', 0, FY)
-    d2, sun = sun_at(790, 330, 62)
+    d2, sun = sun_at(850, 372, 56)
     d += d2
     b += sun
     for x, y, s in ((300, 260, 1.1), (1130, 200, 0.9), (1500, 380, 1.2), (560, 140, 0.7), (980, 560, 0.6), (120, 520, 0.8)):
@@ -319,9 +319,9 @@ def butterfly(x, y, c, a):
 def night():
     d, b = sky('#1C2352', '#363A86', '#6E5CB0', 0, FY)
     # soft glow of the moon
-    d += rg('mg', 720, 365, 230, [(0, '#FFF6D0', 0.35), (1, '#FFF6D0', 0)])
-    b += circle(720, 365, 230, fill='url(#mg)', stroke=None)
-    pts, rnd = scatter(3, 90, (10, 10, W - 10, FY - 170), avoid=[(600, 250, 840, 480)], gap=70)
+    d += rg("mg", 820, 365, 230, [(0, '#FFF6D0', 0.35), (1, '#FFF6D0', 0)])
+    b += circle(820, 365, 230, fill="url(#mg)", stroke=None)
+    pts, rnd = scatter(3, 90, (10, 10, W - 10, FY - 170), avoid=[(700, 250, 940, 480)], gap=70)
     small = []
     for k, (x, y) in enumerate(pts):
         if k % 5 == 0:
@@ -332,7 +332,7 @@ def night():
             small.append((x, y, rnd.uniform(2.5, 4.5)))
     b += dots(small, WHITE, fill_opacity=0.85)
     # a smiling crescent moon
-    mx, my = -40, 35
+    mx, my = 60, 35
     moon = 'M %s A 74 74 0 1 0 %s A 58 58 0 1 1 %s Z' % (P(800 + mx, 300 + my), P(800 + mx, 428 + my), P(800 + mx, 300 + my))
     b += path(moon, fill='#FFF1B8', stroke='#C99A3A', sw=SW)
     b += path('M %s q 8 8 18 2' % P(726 + mx, 350 + my), stroke='#8A6A2A', sw=4)
@@ -442,7 +442,7 @@ def cane(x, yb, s):
 # ---------------------------------------------------------------- 5: beach
 def beach():
     d, b = sky('#7FCBFF', '#B5E4FF', '#E6F7FF', 0, 860)
-    d2, sun = sun_at(790, 330, 62)
+    d2, sun = sun_at(850, 372, 56)
     d += d2
     b += sun
     for x, y, s in ((340, 250, 1.0), (1220, 180, 0.8), (1560, 420, 1.1), (120, 480, 0.8), (1000, 600, 0.55)):
@@ -604,7 +604,7 @@ def mini(n):
     T = 100
     if n == 1:
         d += lg('s', 0, 0, 0, 70, [(0, '#FFD9E6'), (1, '#FFF3E6')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
         for x in range(6, T, 20):
             b += rect(x, 0, 9, 72, fill=WHITE, stroke=None, fill_opacity=0.35)
         b += path('M -4 14 Q 50 40 104 14', stroke=OL, sw=2)
@@ -614,49 +614,49 @@ def mini(n):
             y = (1 - t) ** 2 * 14 + 2 * (1 - t) * t * 40 + t * t * 14
             b += poly([(x - 7, y - 2), (x + 7, y - 2), (x, y + 14)], fill=c, stroke=OL, sw=2)
         b += mini_balloon(24, 44, 12, STRAW) + mini_balloon(40, 36, 11, SKY) + mini_balloon(76, 42, 12, BUTTER)
-        b += rect(0, 72, T, 28, fill='#F2C894', stroke=None) + line(0, 72, T, 72, stroke=OL, sw=2.5)
+        b += low(72, '#F2C894') + line(0, 72, T, 72, stroke=OL, sw=2.5)
         b += line(0, 84, T, 84, stroke='#D9A469', sw=2) + rect(58, 58, 24, 22, rx=3, fill=MINT, stroke=OL, sw=2.5)
         b += rect(67, 58, 6, 22, fill=PINK, stroke=None)
     elif n == 2:
         d += lg('s', 0, 0, 0, 70, [(0, '#8ED2FF'), (1, '#E8F7FF')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
         b += circle(28, 26, 13, fill=BUTTER, stroke=OL, sw=2.5)
         b += cloud(70, 24, 0.26, stroke=OL).replace('stroke-width="4"', 'stroke-width="2"')
-        b += path('M -2 70 Q 30 50 60 64 Q 80 54 102 62 L 102 102 L -2 102 Z', fill='#B9EBC6', stroke=OL, sw=2)
+        b += path('M -2 70 Q 30 50 60 64 Q 80 54 102 62 L 102 84 L -2 84 Z', fill='#B9EBC6', stroke=OL, sw=2)
         for x in range(2, T, 11):
             b += rect(x, 58, 7, 16, rx=2, fill=WHITE, stroke=OL, sw=1.5)
-        b += rect(0, 72, T, 28, fill='#8EDB9C', stroke=None) + line(0, 72, T, 72, stroke=OL, sw=2.5)
+        b += low(72, '#8EDB9C') + line(0, 72, T, 72, stroke=OL, sw=2.5)
         for x, y, c in ((16, 86, PINK), (40, 92, WHITE), (66, 84, BUTTER), (86, 93, PINK)):
             b += circle(x, y, 4, fill=c, stroke=OL, sw=1.5)
         b += circle(84, 50, 15, fill='#8EDB9C', stroke=OL, sw=2) + rect(81, 62, 6, 10, fill='#C48A5A', stroke=OL, sw=1.5)
     elif n == 3:
         d += lg('s', 0, 0, 0, 72, [(0, '#1C2352'), (1, '#6E5CB0')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
         b += path('M 64 14 A 18 18 0 1 0 64 46 A 14 14 0 1 1 64 14 Z', fill='#FFF1B8', stroke=OL, sw=2)
         for x, y, r in ((18, 18, 5), (36, 34, 3.5), (82, 20, 4), (86, 48, 3), (14, 50, 3.5), (46, 12, 3)):
             b += poly(star_pts(x, y, r * 1.4, r * 0.65), fill=BUTTER, stroke=None)
-        b += path('M -2 74 Q 30 56 60 68 Q 80 58 102 66 L 102 102 L -2 102 Z', fill='#2E3570', stroke=None)
-        b += rect(0, 76, T, 24, fill='#3E5C8C', stroke=None) + line(0, 76, T, 76, stroke=OL, sw=2.5)
+        b += path('M -2 74 Q 30 56 60 68 Q 80 58 102 66 L 102 84 L -2 84 Z', fill='#2E3570', stroke=None)
+        b += low(76, '#3E5C8C') + line(0, 76, T, 76, stroke=OL, sw=2.5)
         for x, y in ((20, 88), (70, 92), (86, 82)):
             b += circle(x, y, 4, fill='#FFF3A0', stroke=None, fill_opacity=0.5) + circle(x, y, 1.8, fill='#FFF7C2', stroke=None)
     elif n == 4:
         d += lg('s', 0, 0, 0, 72, [(0, '#FFD3EA'), (1, '#D3F1FF')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
         for k, c in enumerate(['#FF9DBB', '#FFE89A', '#A9EBC8', '#A9DDFF']):
             r = 46 - k * 6
             b += path('M %s %s A %s %s 0 0 1 %s %s' % (f(50 - r), 76, r, r, f(50 + r), 76), stroke=c, sw=6)
         b += path('M 2 76 Q 6 44 22 44 Q 38 44 42 76 Z', fill='#C9B8FF', stroke=OL, sw=2)
         b += path('M 60 76 Q 64 52 78 52 Q 94 52 98 76 Z', fill='#FF9DBB', stroke=OL, sw=2)
-        b += rect(0, 74, T, 26, fill='#FFC2DA', stroke=None) + line(0, 74, T, 74, stroke=OL, sw=2.5)
+        b += low(74, '#FFC2DA') + line(0, 74, T, 74, stroke=OL, sw=2.5)
         b += rect(47, 46, 5, 36, rx=2.5, fill=WHITE, stroke=OL, sw=1.5)
         b += lolli_disc(50, 40, 14, STRAW).replace('stroke-width="4"', 'stroke-width="2"').replace(SOFT, OL)
     elif n == 5:
         d += lg('s', 0, 0, 0, 56, [(0, '#7FCBFF'), (1, '#E6F7FF')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
         b += circle(76, 22, 12, fill=BUTTER, stroke=OL, sw=2.5)
         b += rect(0, 52, T, 20, fill='#3DA7E0', stroke=None) + line(0, 52, T, 52, stroke=OL, sw=2)
         b += path('M 0 62 q 6 -4 12 0 M 60 60 q 6 -4 12 0', stroke=WHITE, sw=2)
-        b += rect(0, 70, T, 30, fill='#FFE7B3', stroke=None) + line(0, 70, T, 70, stroke=OL, sw=2.5)
+        b += low(70, '#FFE7B3') + line(0, 70, T, 70, stroke=OL, sw=2.5)
         b += path('M 20 84 Q 22 50 34 30', stroke=OL, sw=7) + path('M 20 84 Q 22 50 34 30', stroke='#D9A86A', sw=4)
         for a in (-160, -110, -60, -15):
             r = math.radians(a)
@@ -666,9 +666,9 @@ def mini(n):
         b += poly(star_pts(72, 86, 8, 3.6), fill='#FF9F7A', stroke=OL, sw=1.5)
     elif n == 6:
         d += lg('s', 0, 0, 0, 72, [(0, '#A8D8FF'), (1, '#EEF8FF')])
-        b += rect(0, 0, T, T, fill='url(#s)', stroke=None)
-        b += path('M -2 70 Q 30 52 60 64 Q 80 56 102 62 L 102 102 L -2 102 Z', fill='#E3F2FF', stroke=OL, sw=2)
-        b += rect(0, 74, T, 26, fill='#FFFFFF', stroke=None) + line(0, 74, T, 74, stroke=OL, sw=2.5)
+        b += rect(0, 0, T, T, rx=10, fill='url(#s)', stroke=None)
+        b += path('M -2 70 Q 30 52 60 64 Q 80 56 102 62 L 102 84 L -2 84 Z', fill='#E3F2FF', stroke=OL, sw=2)
+        b += low(74, '#FFFFFF') + line(0, 74, T, 74, stroke=OL, sw=2.5)
         b += poly([(14, 72), (26, 40), (38, 72)], fill='#6CC58A', stroke=OL, sw=2) + poly([(20, 54), (26, 40), (32, 54)], fill=WHITE, stroke=None)
         b += circle(68, 74, 13, fill=WHITE, stroke=OL, sw=2) + circle(68, 54, 9, fill=WHITE, stroke=OL, sw=2)
         b += rect(58, 44, 20, 5, rx=2.5, fill=STRAW, stroke=OL, sw=1.5)
@@ -681,6 +681,11 @@ def mini(n):
     out += clipped
     out += rect(1.5, 1.5, 97, 97, rx=17, fill='none', stroke=OL, sw=3, stroke_opacity=0.25)
     return Art(100, 100, out, d)
+
+
+def low(y, col):
+    """The bottom strip of a thumbnail, its lower corners rounded like the card."""
+    return path('M 0 %s L 100 %s L 100 90 A 10 10 0 0 1 90 100 L 10 100 A 10 10 0 0 1 0 90 Z' % (f(y), f(y)), fill=col, stroke=None)
 
 
 def mini_balloon(x, y, r, c):

@@ -66,8 +66,20 @@ def thumb_of(a, col, inner=80):
     return Art(100, 100, card(col) + fit(a, 100, inner), a.defs)
 
 
+MIN_TOUCH = 80   # a piece's box is its touch area: 48 dp is about 78 units on a 1080 x 1920 phone at 440 dpi
+
+
+def padded(a, m=MIN_TOUCH):
+    """The art centred in a box of at least m x m (transparent margin), so a thin piece is still easy to grab."""
+    w, h = max(a.w, m), max(a.h, m)
+    if (w, h) == (a.w, a.h):
+        return a
+    return Art(w, h, g(a.body, 'translate(%s %s)' % (f((w - a.w) / 2), f((h - a.h) / 2))), a.defs)
+
+
 def piece(cat, n, a, inner=80):
-    write('%s/Images/%d' % (cat, n), a.w, a.h, a.body, a.defs)
+    p = padded(a)
+    write('%s/Images/%d' % (cat, n), p.w, p.h, p.body, p.defs)
     t = thumb_of(a, CARD[cat], inner)
     write('%s/Thumbs/%d' % (cat, n), t.w, t.h, t.body, t.defs)
 

@@ -109,9 +109,9 @@ def scene():
         ('categoryBars', OrderedDict([('CategoryBarLeft', [-BAR_X, (LEFT_SLOTS[0] + LEFT_SLOTS[-1]) / 2]), ('left', left),
                                       ('CategoryBarRight', [BAR_X, (RIGHT_SLOTS[0] + RIGHT_SLOTS[-1]) / 2]), ('right', right),
                                       ('anchor', 'left bar and its buttons anchored left, right bar anchored right, y centred')])),
-        ('tools', OrderedDict([('PanningTools', [0, STAGE_H / 2 - TOOLS_FROM_TOP]),
-                               ('anchor', 'top centre: panel centre %g below the top edge, so the whole panel stays inside the top 18 %% '
-                                          'of every screen, where no piece can be dragged' % TOOLS_FROM_TOP),
+        ('tools', OrderedDict([('PanningTools', [TOOLS_POS_X, STAGE_H / 2 - TOOLS_FROM_TOP]),
+                               ('anchor', 'top centre: panel centre %g below the top edge (x %g), in the top band that the drag limit '
+                                          '(82 %% of the screen height) keeps pieces out of' % (TOOLS_FROM_TOP, TOOLS_POS_X)),
                                ('buttons', OrderedDict((k, list(v)) for k, v in TOOL_SLOTS.items())),
                                ('buttonsAre', 'panel-local centres of its five child buttons')])),
         ('settingsBar', 'as in the other stations: the gear %s from the top left corner, the next button mirrored at the top right' % pt((95, -175))),
@@ -160,7 +160,8 @@ def build():
                          'every candle stands on the cake top at y %d; the flame is in the top 36.' % (pt(PIECE_AT[c]), PIECE_AT[c][1] - 61))
             add('%s/Images/%d' % (c, n), PIECE_AT[c],
                 '%s piece %d: %s. A copy of %sPiece appears at the template\'s place %s, sized to this picture; pivot at the '
-                'centre; reads turned any way and scaled 0.8 to 1.2.%s' % (c, n, name, c, pt(PIECE_AT[c]), extra))
+                'centre; reads turned any way and scaled 0.8 to 1.2. The box is at least 80 x 80 (transparent margin round a '
+                'small piece on purpose): the image is the touch area.%s' % (c, n, name, c, pt(PIECE_AT[c]), extra))
             add('%s/Thumbs/%d' % (c, n), (0, 0), 'Thumbnail of %s piece %d (%s) on its category\'s card colour.' % (c.lower(), n, name))
     # controls
     for name, face, icon, what in CAT_BUTTONS:
@@ -187,13 +188,15 @@ def build():
         'Frame over one thumbnail: a cream ring with a window of 90, drawn as child "Frame" of the grid element at local (0, 0) '
         'with raycast target off. Cells of the grid are %d apart; pos is the first cell.' % (CELL + SPACING))
     ty = STAGE_H / 2 - TOOLS_FROM_TOP
-    add('PanningTools', (0, ty),
-        'The edit tools panel (the object "PanningTools"), hidden at start; anchored top centre (%d below the top edge), between '
-        'the gear and the next button, inside the top 18 %% where no piece is ever dragged, so it never covers a piece. '
-        'Its five buttons are its children at panel-local %s.' % (TOOLS_FROM_TOP, ', '.join('%s %s' % (k, pt(v)) for k, v in TOOL_SLOTS.items())))
+    add('PanningTools', (TOOLS_POS_X, ty),
+        'The edit tools panel (the object "PanningTools"), hidden at start; anchored top centre (%d below the top edge, %d left of '
+        'the middle), between the gear and the next button. Its card reaches %d below the top edge: the top 18 %% of the screen, '
+        'where no piece\'s grip point can be dragged, is 173 deep on a 960-tall screen and 205 on a 1080 x 1920 phone, so the '
+        'panel seldom covers a piece. Its five buttons are its children at panel-local %s.'
+        % (TOOLS_FROM_TOP, -TOOLS_POS_X, TOOLS_FROM_TOP + TOOLS_PANEL[1] / 2 - 6, ', '.join('%s %s' % (k, pt(v)) for k, v in TOOL_SLOTS.items())))
     for name, face, icon, what in TOOL_BUTTONS:
         x, y = TOOL_SLOTS[name]
-        add(name, (x, ty + y), 'Tool button "%s", %d units (round): %s. Child of PanningTools at local %s.' % (name, TOOL, what, pt((x, y))))
+        add(name, (TOOLS_POS_X + x, ty + y), 'Tool button "%s", %d units (round): %s. Child of PanningTools at local %s.' % (name, TOOL, what, pt((x, y))))
     add('SelectGlow', PIECE_AT['Toppers'],
         'Optional: a soft glow ring with four sparkles, 160 wide, for showing which piece the tools act on (for example an '
         'inactive first child "Glow" of each piece template, shown for the selected piece and scaled with it). Nothing in '

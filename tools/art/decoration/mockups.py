@@ -49,9 +49,9 @@ def ui(screen, cat, scroll=0.0, tools=False, selected=None):
     L.append({'rel': 'SettingsBar/Next', 'x': 225, 'y': 480 - 175, 'anchor': 'tr'})
     if tools:
         ty = STAGE_H / 2 - TOOLS_FROM_TOP
-        L.append({'rel': D + 'PanningTools', 'x': 0, 'y': ty, 'anchor': 't'})
+        L.append({'rel': D + 'PanningTools', 'x': TOOLS_POS_X, 'y': ty, 'anchor': 't'})
         for name, (x, y) in TOOL_SLOTS.items():
-            L.append({'rel': D + name, 'x': x, 'y': ty + y, 'anchor': 't'})
+            L.append({'rel': D + name, 'x': TOOLS_POS_X + x, 'y': ty + y, 'anchor': 't'})
     return L
 
 

@@ -49,12 +49,13 @@ LEFT_CATS = ['Backgrounds', 'Cream', 'Fruit', 'Sweets']
 RIGHT_CATS = ['Candles', 'Toppers', 'Sprinkles']
 
 # the edit tools: anchored to the top centre, inside the top 18 % where no piece can be dragged
-TOOLS_PANEL = (252, 164)
-TOOLS_FROM_TOP = 88                # panel centre below the top edge of the screen
-TOOL = 72
+TOOLS_PANEL = (288, 184)
+TOOLS_POS_X = -12                  # a little left of the centre: the next button is wider than the gear
+TOOLS_FROM_TOP = 92                # panel centre below the top edge of the screen
+TOOL = 80                          # 48 dp on a 440 dpi phone
 TOOL_SLOTS = {                     # panel-local centres
-    'RotateLeftButton': (-82, 39), 'DeleteButton': (0, 39), 'RotateRightButton': (82, 39),
-    'ZoomOutButton': (-42, -41), 'ZoomInButton': (42, -41),
+    'RotateLeftButton': (-88, 42), 'DeleteButton': (0, 42), 'RotateRightButton': (88, 42),
+    'ZoomOutButton': (-45, -38), 'ZoomInButton': (45, -38),
 }
 
 CATEGORIES = ['Backgrounds', 'Cream', 'Fruit', 'Sweets', 'Candles', 'Toppers', 'Sprinkles']

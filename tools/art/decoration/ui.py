@@ -111,10 +111,17 @@ def icon_trash(sw=4):
 
 
 def icon_turn(sw=4, ccw=True):
-    # a piece (small tilted square) and an arrow going round it over the top
-    body = O([('rect', 'x="-8" y="3" width="16" height="16" rx="4" transform="rotate(-20 0 11)"', BUTTER)], sw=sw * 0.8)
-    body += O([('path', 'd="M21,6 A21,21 0 0 0 -19,0"', None, 7),
-               ('polygon', 'points="-31,-2 -9,-4 -21,16"', CREAM)], sw=sw)
+    # a piece (a small tilted square) with an arrow going round it over the top
+    r, t0, t1 = 20, math.radians(-30), math.radians(190)
+    p0 = (r * math.cos(t0), -r * math.sin(t0))
+    p1 = (r * math.cos(t1), -r * math.sin(t1))
+    tang = (-math.sin(t1), -math.cos(t1))          # direction of travel at the end, y down
+    norm = (math.cos(t1), -math.sin(t1))
+    head = [(p1[0] + tang[0] * 15, p1[1] + tang[1] * 15), (p1[0] - norm[0] * 12, p1[1] - norm[1] * 12),
+            (p1[0] + norm[0] * 12, p1[1] + norm[1] * 12)]
+    body = O([('rect', 'x="-7" y="-6" width="14" height="14" rx="3.5" transform="rotate(-20 0 1)"', BUTTER)], sw=sw * 0.8)
+    body += O([('path', 'd="M%s,%s A%d,%d 0 1 0 %s,%s"' % (f(p0[0]), f(p0[1]), r, r, f(p1[0]), f(p1[1])), None, 7),
+               ('polygon', 'points="%s"' % shell.pts(head), CREAM)], sw=sw)
     return body if ccw else '<g transform="scale(-1 1)">%s</g>' % body
 
 
@@ -181,11 +188,11 @@ def category_bar(slots):
 def tools_panel():
     w, h = TOOLS_PANEL
     d = lg('tp', 0, 0, 0, h, [(0, '#FFFDF7'), (1, '#FFEBD1')])
-    b = soft_ellipse(w / 2, h - 8, w / 2 - 8, 9)
-    b += rect(4, 4, w - 8, h - 14, rx=40, fill='url(#tp)', stroke=OL, sw=5)
-    b += rect(30, 12, w - 60, 7, rx=3.5, fill=WHITE, stroke=None, fill_opacity=0.8)
+    b = soft_ellipse(w / 2, h - 8, w / 2 - 10, 8)
+    b += rect(2.5, 2.5, w - 5, h - 8.5, rx=44, fill='url(#tp)', stroke=OL, sw=5)
+    b += rect(40, 9, w - 80, 6, rx=3, fill=WHITE, stroke=None, fill_opacity=0.8)
     for name, (x, y) in TOOL_SLOTS.items():
-        b += circle(w / 2 + x, (h - 10) / 2 - y + 4, TOOL / 2 + 1, fill='#F2D7B3', stroke=None, fill_opacity=0.6)
+        b += circle(w / 2 + x, h / 2 - y + 3, TOOL / 2 + 1, fill='#F2D7B3', stroke=None, fill_opacity=0.6)
     return Art(w, h, b, d)
 
 
