@@ -28,8 +28,8 @@ HEAT_SMALL, TIME_SMALL, LAMP = (-158, STRIP_Y), (78, STRIP_Y), (-40, STRIP_Y)
 OPEN_HANDLE, CLOSE_HANDLE = (-205, 60), (262, 60)
 OPEN_DOOR_X = (163, 243)          # the open door seen edge-on at the hinge side
 OVEN_BOX = (-290, 330, 500, 480)  # left, top, width, height of the oven body picture
-PANEL = (0, -205, 560, 290)       # centre x, y, width, height
-HEAT_BIG, TIME_BIG = (-140, -205), (140, -205)
+PANEL = (0, -198, 560, 310)       # centre x, y, width, height
+HEAT_BIG, TIME_BIG = (-130, -198), (130, -198)
 BIG_R, SMALL_R = 78, 36
 BAR_POS, BAR_INNER = (0, 405), (280, 30)
 CAKE_SHADOW = (0, -72)
@@ -122,21 +122,27 @@ def dial(c, r, start, mark, colour, symbol, s=1.0):
     b += path(arc_path(c, r - 13 * s, a0, a1), stroke=colour, sw=8 * s, stroke_opacity=0.55, stroke_linecap='round')
     st = polar(c, r - 13 * s, a0)
     b += circle(st[0], st[1], 7 * s, fill='#C9A27E', stroke=OL, sw=2.5)
-    m = polar(c, r + 4 * s, a1)
+    m = polar(c, r, a1)
     b += circle(m[0], m[1], 22 * s, fill=WHITE, stroke=OL, sw=4)
     b += symbol(m[0], m[1], 1.05 * s)
     return b
+
+
+def panel_point(p):
+    """Canvas point to knob panel picture coordinates: the dials must sit right under the knobs."""
+    cxp, cyp, W, H = PANEL
+    return (p[0] - cxp + W / 2, cyp - p[1] + H / 2)
 
 
 def knob_panel():
     cxp, cyp, W, H = PANEL
     d = lg('pan', 0, 0, 0, H, [(0, '#FFF9EF'), (1, '#F7E3C4')])
     b = soft_ellipse(W / 2, H - 14, W / 2 - 20, 12)
-    b += rect(8, 8, W - 16, H - 28, rx=50, fill='url(#pan)', stroke=OL, sw=6)
+    b += rect(8, 8, W - 16, H - 24, rx=50, fill='url(#pan)', stroke=OL, sw=6)
     b += rect(24, 22, W - 48, 10, rx=5, fill=WHITE, stroke=None, fill_opacity=0.8)
     for (kx, ky), start, mark, col, sym in ((HEAT_BIG, HEAT_START, HEAT_MARK, STRAW, flame),
                                              (TIME_BIG, TIME_START, TIME_MARK, SKY, bell)):
-        c = (kx - cxp + W / 2, cyp - ky + H / 2 - 10)
+        c = panel_point((kx, ky))
         b += dial(c, BIG_R + 34, start, mark, col, sym)
     return svg(W, H, b, d)
 
@@ -409,6 +415,17 @@ def checks():
             assert a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1], 'cakes overlap in the oven'
 
 
+def panel_checks():
+    cxp, cyp, W, H = PANEL
+    for k, mark in ((HEAT_BIG, HEAT_MARK), (TIME_BIG, TIME_MARK)):
+        c = panel_point(k)
+        pts = [polar(c, BIG_R + 34, a) for a in range(0, 360, 5)]
+        m = polar(c, BIG_R + 34, mark + POINTER)
+        pts += [polar(m, 22, a) for a in range(0, 360, 15)]
+        for x, y in pts:
+            assert 8 < x < W - 8 and 8 < y < H - 16, ('dial leaves the panel', k, x, y)
+
+
 def manifest():
     m = {}
     ovc = (OVEN_BOX[0] + OVEN_BOX[2] / 2, OVEN_BOX[1] - OVEN_BOX[3] / 2)
@@ -525,5 +542,6 @@ def manifest():
 
 if __name__ == '__main__':
     checks()
+    panel_checks()
     build()
     manifest()
