@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/registry.h"
+#include "engine/core/log.h"
 #include "engine/render/drawlist.h"
 
 namespace dul {
@@ -82,7 +83,16 @@ void ParticleSystem::Reseed() {
 }
 
 void ParticleSystem::EnsurePool() {
-    size_t n = size_t(std::max(0, maxParticles));
+    int want = std::max(0, maxParticles);
+    if (want > kMaxParticles) {
+        std::string where = gameObject() ? gameObject()->Path() : std::string("a particle system");
+        LogOnce(LogLevel::Warning, "particles:" + where + ":" + std::to_string(want),
+                Format("%s: ParticleSystem field \"maxParticles\" is %d, more than the %d one emitter may have; "
+                       "%d are kept",
+                       where.c_str(), want, kMaxParticles, kMaxParticles));
+        want = kMaxParticles;
+    }
+    size_t n = size_t(want);
     if (pool_.size() == n) return;
     pool_.resize(n);
     alive_ = std::min(alive_, int(n));
@@ -104,11 +114,13 @@ void ParticleSystem::Clear() {
     if (!emitting_) playing_ = false;
 }
 
+int ParticleSystem::FreeSlots() const { return int(pool_.size()) - alive_; }
+
 void ParticleSystem::Emit(int count) {
     EnsurePool();
     if (!seeded_) Reseed();
     Affine world = gameObject()->WorldMatrix();
-    for (int i = 0; i < count; ++i) Spawn(world);
+    for (int i = 0, n = std::min(count, FreeSlots()); i < n; ++i) Spawn(world);
 }
 
 void ParticleSystem::Spawn(const Affine& world) {
@@ -138,13 +150,14 @@ void ParticleSystem::Spawn(const Affine& world) {
 
 void ParticleSystem::EmitOver(float from, float to) {
     Affine world = gameObject()->WorldMatrix();
+    // A full pool drops what does not fit, so no count from data can make this loop long.
     for (auto& b : bursts)
         if (b.time >= from && b.time < to)
-            for (int i = 0; i < b.count; ++i) Spawn(world);
-    rateCarry_ += std::max(0.f, rateOverTime) * (to - from);
-    int n = int(rateCarry_);
-    rateCarry_ -= float(n);
-    for (int i = 0; i < n; ++i) Spawn(world);
+            for (int i = 0, n = std::min(b.count, FreeSlots()); i < n; ++i) Spawn(world);
+    rateCarry_ = std::min(rateCarry_ + std::max(0.f, rateOverTime) * (to - from), float(pool_.size()) + 1);
+    float whole = std::floor(rateCarry_);
+    rateCarry_ -= whole;
+    for (int i = 0, n = std::min(int(whole), FreeSlots()); i < n; ++i) Spawn(world);
 }
 
 void ParticleSystem::Simulate(float dt) {

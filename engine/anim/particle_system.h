@@ -51,6 +51,9 @@ struct FieldCodec<ParticleBurst> {
 // from `seed` (0: a seed made from the object's path), reset at every Play(), so a run repeats.
 class ParticleSystem : public Graphic {
 public:
+    // More than any effect of the game needs; a larger `maxParticles` is reported and cut to it.
+    static constexpr int kMaxParticles = 10000;
+
     struct Particle {
         Vec2 pos, vel;  // world (canvas) or local space, by `worldSpace`
         float age = 0, life = 1;
@@ -112,6 +115,7 @@ private:
     float Random01();
     float Pick(const FloatRange& r) { return r.min + (r.max - r.min) * Random01(); }
     void EnsurePool();
+    int FreeSlots() const;
     void Reseed();
     void Spawn(const Affine& world);
     void EmitOver(float from, float to);  // bursts and rate in [from, to) of the cycle

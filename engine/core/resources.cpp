@@ -1,6 +1,9 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
+#include "engine/core/svg_info.h"
 
 namespace dul {
 namespace fs = std::filesystem;
@@ -23,80 +28,52 @@ AudioLoader* g_audio = nullptr;
 
 bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(file, out); }
 
-// The value of attribute `name` in an SVG's root element head ("" when absent).
-std::string SvgAttribute(const std::string& head, const std::string& name) {
-    for (size_t at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(head[at - 1]))) continue;
-        size_t i = at + name.size();
-        while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
-        if (i >= head.size() || head[i] != '=') continue;
-        ++i;
-        while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
-        if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) continue;
-        size_t end = head.find(head[i], i + 1);
-        if (end == std::string::npos) return "";
-        return head.substr(i + 1, end - i - 1);
-    }
-    return "";
-}
+uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// A leading plain number ("64", "64.5"; "64px" reads 64); 0 when there is none.
-float LeadingNumber(const std::string& s) {
-    size_t n = 0;
-    while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.')) ++n;
-    return n ? std::strtof(s.substr(0, n).c_str(), nullptr) : 0.f;
-}
-
-// Reads width/height from an SVG's root element, else the viewBox's size; 0 when absent.
-Vec2 SvgSize(const std::string& text) {
-    auto start = text.find("<svg");
-    if (start == std::string::npos) return {};
-    auto end = text.find('>', start);
-    std::string head = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    Vec2 s{LeadingNumber(SvgAttribute(head, "width")), LeadingNumber(SvgAttribute(head, "height"))};
-    if (s.x <= 0 || s.y <= 0) {
-        std::string vb = SvgAttribute(head, "viewBox");
-        for (char& c : vb)
-            if (c == ',') c = ' ';
-        std::istringstream in(vb);
-        float x = 0, y = 0, w = 0, h = 0;
-        if (in >> x >> y >> w >> h && w > 0 && h > 0) s = {w, h};
-    }
-    return s;
-}
-
-// Length of a PCM WAV in seconds, from its header; 0 when unreadable.
-float WavLength(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    char hdr[12];
-    if (!in.read(hdr, 12) || std::memcmp(hdr, "RIFF", 4) || std::memcmp(hdr + 8, "WAVE", 4)) return 0;
-    uint32_t byteRate = 0;
-    while (in) {
-        char id[4];
-        uint32_t size = 0;
-        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) break;
-        if (!std::memcmp(id, "fmt ", 4)) {
-            std::vector<char> f(size);
-            in.read(f.data(), size);
-            if (size >= 12) std::memcpy(&byteRate, f.data() + 8, 4);
-        } else if (!std::memcmp(id, "data", 4)) {
-            return byteRate ? float(size) / float(byteRate) : 0.f;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return 0;
-}
 }  // namespace
 
-bool ReadWholeFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+float WavLength(std::istream& in, uint64_t fileSize, std::string* why) {
+    auto fail = [&](const std::string& w) {
+        if (why) *why = w;
+        return 0.f;
+    };
+    unsigned char hdr[12];
+    if (fileSize < 12 || !in.read(reinterpret_cast<char*>(hdr), 12) || std::memcmp(hdr, "RIFF", 4) ||
+        std::memcmp(hdr + 8, "WAVE", 4))
+        return fail("it is not a WAV file");
+    uint32_t byteRate = 0;
+    uint64_t pos = 12;
+    // Every size is checked against the bytes the file really has before anything is read.
+    for (int chunk = 0; chunk < 4096 && pos + 8 <= fileSize; ++chunk) {
+        unsigned char ch[8];
+        in.seekg(std::streamoff(pos));
+        if (!in.read(reinterpret_cast<char*>(ch), 8)) break;
+        uint32_t size = Le32(ch + 4);
+        pos += 8;
+        uint64_t left = fileSize - pos;
+        if (!std::memcmp(ch, "fmt ", 4)) {
+            unsigned char f[16];
+            if (size < 16 || size > left || !in.read(reinterpret_cast<char*>(f), 16))
+                return fail(Format("its fmt chunk claims %u bytes where the file has %llu", size, (unsigned long long)left));
+            uint16_t channels = Le16(f + 2), bits = Le16(f + 14);
+            uint32_t rate = Le32(f + 4);
+            byteRate = Le32(f + 8);
+            if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || bits < 8 || bits > 32 ||
+                byteRate < 1000 || byteRate > rate * channels * 4u)
+                return fail(Format("its format (%u channels, %u Hz, %u bits, %u bytes a second) is not one of a sound",
+                                   channels, rate, bits, byteRate));
+        } else if (!std::memcmp(ch, "data", 4)) {
+            if (!byteRate) return fail("its data comes before its format");
+            // A data size past the end (a file cut short) counts what is there.
+            return float(double(std::min<uint64_t>(size, left)) / byteRate);
+        }
+        pos += uint64_t(size) + (size & 1);
+    }
+    return fail("it has no data chunk");
 }
+
+bool ReadWholeFile(const std::string& file, std::string& out) { return ReadDataFile(file, out); }
 
 void Resources::SetAssetRoot(const std::string& dir) { g_root = dir; }
 const std::string& Resources::AssetRoot() { return g_root; }
@@ -115,13 +92,17 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     s->path = path;
     std::string svg = g_root + "/Resources/" + path + ".svg";
     std::string text;
-    if (ReadFile(svg, text)) {
-        s->size = SvgSize(text);
-        if (s->size.x <= 0) {
-            LogWarning(Format("picture %s has no size; drawn as a placeholder", svg.c_str()));
+    std::string why;
+    if (ReadDataFile(svg, text, &why)) {
+        if (!ReadSvgSize(text, s->size, why)) {
+            LogWarning(Format("picture %s cannot be used (%s); drawn as a placeholder", svg.c_str(), why.c_str()));
             s->size = {64, 64};
             s->missing = true;
         }
+    } else if (fs::exists(svg)) {
+        LogWarning(Format("cannot read picture %s (%s); drawn as a placeholder", svg.c_str(), why.c_str()));
+        s->size = {64, 64};
+        s->missing = true;
     } else if (fs::exists(g_root + "/Resources/" + path + ".png")) {
         s->size = {0, 0};  // the renderer reads a bitmap's size when it loads it
     } else {
@@ -148,9 +129,23 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
     if (!fs::exists(file)) {
         LogOnce(LogLevel::Warning, "clip:" + path, Format("missing sound %s; it stays silent", file.c_str()));
         c->missing = true;
-    } else {
-        c->length = WavLength(file);
-        if (g_audio) g_audio->Load(*c, file);
+    } else if (file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0) {
+        // The header is checked here, so the mixer never sees sizes the file does not have.
+        std::ifstream in(file, std::ios::binary);
+        std::error_code ec;
+        uint64_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+        std::string why;
+        c->length = ec ? 0 : WavLength(in, size, &why);
+        if (c->length <= 0) {
+            LogOnce(LogLevel::Warning, "clip:" + path,
+                    Format("sound %s cannot be used (%s); it stays silent", file.c_str(),
+                           why.empty() ? "it holds no sound" : why.c_str()));
+            c->missing = true;
+        } else if (g_audio) {
+            g_audio->Load(*c, file);
+        }
+    } else if (g_audio) {
+        g_audio->Load(*c, file);
     }
     g_clips[path] = c;
     return c;

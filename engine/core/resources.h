@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,8 +44,12 @@ struct AudioLoader {
     virtual void Unload(AudioClip& clip) = 0;
 };
 
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole file; false when it cannot be opened, is not a regular file or is too large.
 bool ReadWholeFile(const std::string& file, std::string& out);
+
+// The length in seconds of the PCM WAV in `in` (`fileSize` bytes) from its header; 0, with the
+// reason, when it is not one or its chunks claim more bytes than the file has.
+float WavLength(std::istream& in, uint64_t fileSize, std::string* why = nullptr);
 
 class Resources {
 public:

@@ -1,6 +1,8 @@
 #include "platform/sdl/svg_raster.h"
 
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/svg_info.h"
 
 #include <SDL_image.h>
 
@@ -16,6 +18,10 @@
 
 namespace dulsdl {
 namespace {
+
+// No texture is made larger than this: a bigger request is a broken size, not a picture.
+constexpr double kMaxRasterSide = 16384;
+constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
 
 // Pictures below this many pixels are not worth cutting up.
 constexpr long kStripMinPixels = 512 * 512;
@@ -76,14 +82,19 @@ SDL_Surface* Rasterise(const std::string& text, int w, int h, std::string& error
     return s;
 }
 
-void Plan(Picture& p, int threads) {
+// False, with the reason in the request, for a size no texture can have.
+bool Plan(Picture& p, int threads) {
     SvgRequest& r = *p.req;
-    p.w = std::max(1, int(std::ceil(r.size.x * r.scale)));
-    p.h = std::max(1, int(std::ceil(r.size.y * r.scale)));
+    double w = std::ceil(double(r.size.x) * r.scale), h = std::ceil(double(r.size.y) * r.scale);
+    if (!(w > 0 && h > 0 && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels)) {
+        r.error = dul::Format("%g x %g pixels is more than a picture may be drawn at", w, h);
+        return false;
+    }
+    p.w = std::max(1, int(w));
+    p.h = std::max(1, int(h));
     p.strips = {{0, p.h}};
-    p.headStart = p.text.find("<svg");
-    p.headEnd = p.headStart == std::string::npos ? std::string::npos : p.text.find('>', p.headStart);
-    if (p.headEnd == std::string::npos || long(p.w) * p.h < kStripMinPixels || threads < 2) return;
+    if (!dul::FindSvgHead(p.text, p.headStart, p.headEnd) || long(p.w) * p.h < kStripMinPixels || threads < 2)
+        return true;
     p.vb[2] = r.size.x;
     p.vb[3] = r.size.y;
     std::string head = p.text.substr(p.headStart, p.headEnd - p.headStart);
@@ -97,12 +108,13 @@ void Plan(Picture& p, int threads) {
                 v[3] > 0)
                 std::copy(v, v + 4, p.vb);
             else
-                return;  // a view box we cannot read: rasterise it whole
+                return true;  // a view box we cannot read: rasterise it whole
         }
     }
     int rows = std::max(kStripMinRows, (p.h + threads - 1) / threads);
     p.strips.clear();
     for (int r0 = 0; r0 < p.h; r0 += rows) p.strips.push_back({r0, std::min(p.h, r0 + rows)});
+    return true;
 }
 
 SDL_Surface* Join(Picture& p) {
@@ -149,7 +161,7 @@ void RasteriseSvgs(std::vector<SvgRequest>& requests) {
             r.error = "cannot read the file";
             continue;
         }
-        Plan(p, threads);
+        if (!Plan(p, threads)) continue;
         p.parts.assign(p.strips.size(), nullptr);
         p.errors.assign(p.strips.size(), "");
         pics.push_back(std::move(p));
@@ -172,7 +184,11 @@ void RasteriseSvgs(std::vector<SvgRequest>& requests) {
     };
     int helpers = std::min(threads, int(tasks.size())) - 1;
     std::vector<std::thread> pool;
-    for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+    for (int i = 0; i < helpers; ++i)
+        pool.emplace_back([&] {
+            work();
+            SDL_TLSCleanup();  // SDL keeps an error text per thread; these threads are not SDL's
+        });
     work();
     for (auto& t : pool) t.join();
     for (Picture& p : pics) p.req->result = Join(p);

@@ -41,6 +41,22 @@ TEST_P(ParticleBursts, ABurstEmitsItsCountOnceUpToThePool) {
 }
 INSTANTIATE_TEST_SUITE_P(Anim, ParticleBursts, ::testing::Values(BurstCase{25, 100, 25}, BurstCase{25, 10, 10}));
 
+TEST_F(Particles, CountsFromDataNeverOutgrowTheLargestPool) {
+    for (const char* fields : {R"("maxParticles": 1000000000, "bursts": [{"time": 0, "count": 2147483647}])",
+                               R"("maxParticles": 5000000, "rateOverTime": 1e30)",
+                               R"("maxParticles": 20000, "rateOverTime": 3e38, "duration": 0.001)"}) {
+        trace->Clear();
+        Load(std::string(R"("playOnAwake": true, "startLifetime": 100, )") + fields);
+        RunFor(0.25);
+        EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles) << fields;
+        ps->Emit(2147483647);
+        auto logs = test::LogLines(*trace);
+        ASSERT_EQ(logs.size(), 1u) << fields;
+        EXPECT_NE(logs[0].find("Bag/Emitter"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find("maxParticles"), std::string::npos) << logs[0];
+    }
+}
+
 TEST_F(Particles, ALoopingCycleBurstsAgainAndTheRateAddsUp) {
     Load(R"("playOnAwake": true, "duration": 0.5, "looping": true, "rateOverTime": 20, "startLifetime": 10,
             "bursts": [{"time": 0.1, "count": 5}], "maxParticles": 500)");

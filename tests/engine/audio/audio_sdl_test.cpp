@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -190,6 +192,63 @@ TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentWithOneWarning) {
     RunFor(1);
     EXPECT_TRUE(a->isPlaying());
     EXPECT_TRUE(trace->Has("sound", "chime"));
+}
+
+// RIFF/WAVE bytes made of the given chunks: id, the size it claims, the bytes that follow.
+struct Chunk {
+    std::string id;
+    uint32_t claims;
+    std::string bytes;
+};
+std::string Wav(const std::vector<Chunk>& chunks) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string body = "WAVE";
+    for (auto& c : chunks) body += c.id + le32(c.claims) + c.bytes;
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+std::string Fmt(uint16_t channels = 1, uint32_t rate = 44100, uint16_t bits = 16) {
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    uint16_t align = uint16_t(channels * bits / 8);
+    return le16(1) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+}
+
+TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets.path() + "/sounds");
+    Resources::SetAssetRoot(assets.path());
+    Resources::Clear();
+    const std::string pcm(8820, '\0');  // 0.1 s of 44.1 kHz mono 16-bit
+    struct Row {
+        const char* name;
+        std::string bytes;
+        float length;  // 0: silent
+    } rows[] = {
+        {"fmt_claims_4gib", Wav({{"fmt ", 0xFFFFFFF0u, Fmt() + std::string(100, 'x')}}), 0},
+        {"fmt_too_short", Wav({{"fmt ", 8, Fmt().substr(0, 8)}, {"data", 8820, pcm}}), 0},
+        {"no_channels", Wav({{"fmt ", 16, Fmt(0)}, {"data", 8820, pcm}}), 0},
+        {"rate_of_one", Wav({{"fmt ", 16, Fmt(1, 1, 8)}, {"data", 8820, pcm}}), 0},
+        {"data_before_fmt", Wav({{"data", 8820, pcm}, {"fmt ", 16, Fmt()}}), 0},
+        {"no_data", Wav({{"fmt ", 16, Fmt()}, {"LIST", 4, "abcd"}}), 0},
+        {"chunk_past_the_end", Wav({{"fmt ", 16, Fmt()}, {"LIST", 0x7FFFFFFFu, "ab"}, {"data", 8820, pcm}}), 0},
+        {"not_a_wav", "OggS and then some bytes that are no sound", 0},
+        {"empty", "", 0},
+        {"good", Wav({{"fmt ", 16, Fmt()}, {"data", 8820, pcm}}), 0.1f},
+        // Cut short: what is there plays, and its length is what is there.
+        {"cut_short", Wav({{"fmt ", 16, Fmt()}, {"data", 0xFFFFFFF0u, pcm}}), 0.1f},
+    };
+    for (auto& r : rows) std::ofstream(assets.path() + "/sounds/" + r.name + ".wav", std::ios::binary) << r.bytes;
+    ASSERT_TRUE(dulsdl::InstallSdlAudio(E()));
+    for (auto& r : rows) {
+        trace->Clear();
+        AudioClipPtr c = Resources::LoadClip(r.name);
+        EXPECT_EQ(c->missing, r.length == 0) << r.name;
+        EXPECT_EQ(c->native != nullptr, r.length > 0) << r.name;
+        EXPECT_NEAR(c->length, r.length, 0.002) << r.name;
+        EXPECT_EQ(LogsMentioning(std::string(r.name) + ".wav"), r.length > 0 ? 0 : 1) << r.name;
+    }
+    Resources::Clear();
+    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
 }
 
 }  // namespace

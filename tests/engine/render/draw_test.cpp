@@ -217,27 +217,37 @@ TEST_F(RenderTest, RaycastPicksTheTopmostTarget) {
 }
 
 TEST_F(RenderTest, MissingOrBrokenPictureDrawsMagentaAndIsLoggedOnce) {
-    std::ofstream(assets->path() + "/Resources/T/Broken.svg")
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">this is not a picture</svg>)";
-    std::ofstream(assets->path() + "/Resources/T/Garbage.svg") << "\x89PNG not an svg at all";
-    const char* paths[] = {"T/Nope", "T/Broken", "T/Garbage"};
-    float x = -200;
+    auto svg = [&](const std::string& path, const std::string& text) {
+        std::ofstream(assets->path() + "/Resources/" + path + ".svg") << text;
+    };
+    const std::string ns = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+    svg("T/Broken", ns + R"(width="100" height="100">this is not a picture</svg>)");
+    svg("T/Garbage", "\x89PNG not an svg at all");
+    svg("T/DotWide", ns + R"(width="." height=".">)" + "<rect width='9' height='9'/></svg>");
+    svg("T/LongWide", ns + R"(width="1)" + std::string(40, '0') + R"(" height="100"><rect width='9' height='9'/></svg>)");
+    svg("T/DotViewBox", ns + R"(viewBox="0 0 . ."><rect width='9' height='9'/></svg>)");
+    svg("T/Huge", ns + R"(width="100000" height="100000"><rect width="100000" height="100000" fill="#fff"/></svg>)");
+    // A size to read but nothing the rasteriser can parse, large enough to be cut into strips that
+    // are rasterised on threads of their own.
+    svg("T/BrokenLarge", R"(<!-- <svg width="1000" height="1000"> --> no picture here)");
+    svg("T/Unclosed", ns + R"(width="100" height="100")");
+    const char* paths[] = {"T/Nope",       "T/Broken", "T/Garbage",     "T/DotWide",  "T/LongWide",
+                           "T/DotViewBox", "T/Huge",   "T/BrokenLarge", "T/Unclosed"};
     std::vector<Image*> boxes;
-    for (const char* p : paths) {
-        boxes.push_back(Box(p, {x, 0}, {80, 80}, {1, 1, 1, 1}, p));
-        x += 200;
+    std::vector<Vec2> at;
+    for (int i = 0; i < int(std::size(paths)); ++i) {
+        at.push_back({-240.f + 160.f * float(i % 4), 300.f - 200.f * float(i / 4)});
+        boxes.push_back(Box(paths[i], at.back(), {80, 80}, {1, 1, 1, 1}, paths[i]));
     }
     Frame(3);
-    x = -200;
-    for (const char* p : paths) {
-        EXPECT_TRUE(At({x, 0}).Near(kMagenta)) << p << " " << At({x, 0});
-        EXPECT_EQ(LinesAbout(p), 1) << p;
-        x += 200;
+    for (int i = 0; i < int(std::size(paths)); ++i) {
+        EXPECT_TRUE(At(at[i]).Near(kMagenta)) << paths[i] << " " << At(at[i]);
+        EXPECT_EQ(LinesAbout(std::string(paths[i]) + ".svg"), 1) << paths[i];
     }
     // The placeholder keeps its alpha.
     boxes[0]->color.a = 0.5f;
     Frame();
-    EXPECT_TRUE(At({-200, 0}).Near({128, 0, 128}, 3)) << At({-200, 0});
+    EXPECT_TRUE(At(at[0]).Near({128, 0, 128}, 3)) << At(at[0]);
 }
 
 TEST_F(RenderTest, ImageSizeAspectAndFill) {
