@@ -1,5 +1,6 @@
-// Synthesises every sound clip of the game from tones and noise and writes them as 16-bit mono WAVs.
-// Usage: soundgen OUTDIR        (the committed clips come from `soundgen assets/sounds`)
+// Synthesises every sound clip of the game from tones and noise and writes them as mono OGG Vorbis.
+// Usage: soundgen [--wav] OUTDIR   (the committed clips come from `soundgen assets/sounds`; --wav
+//                                  writes 16-bit WAVs instead, to look at the raw sound)
 //
 // Everything is seeded from the clip's name, so a run always gives the same bytes and changing one
 // clip leaves the others alone. The audience is small children: soft attacks, no harsh highs, peaks
@@ -16,6 +17,10 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <vorbis/codec.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 namespace {
 
@@ -1497,12 +1502,40 @@ double Limit(Track& tr, double ceiling, double floor) {
     return least;
 }
 
+// Halves the sample rate, for clips with nothing above 9 kHz (pours, hisses, hums): a 127-tap
+// windowed-sinc low-pass, then every other sample. A loop is filtered round its seam.
+void HalveRate(Track& tr) {
+    constexpr int kTaps = 127, kMid = kTaps / 2;
+    std::array<double, kTaps> h{};
+    const double fc = 10000.0 / tr.rate;  // of the old rate
+    double sum = 0.0;
+    for (int k = 0; k < kTaps; ++k) {
+        const double x = k - kMid, w = 0.42 - 0.5 * std::cos(kTwoPi * k / (kTaps - 1)) + 0.08 * std::cos(2.0 * kTwoPi * k / (kTaps - 1));
+        h[static_cast<size_t>(k)] = w * (x == 0.0 ? 2.0 * fc : std::sin(kTwoPi * fc * x) / (kPi * x));
+        sum += h[static_cast<size_t>(k)];
+    }
+    const long n = static_cast<long>(tr.s.size());
+    std::vector<double> out(static_cast<size_t>(n / 2));
+    for (long i = 0; i < n / 2; ++i) {
+        double y = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+            long j = 2 * i + k - kMid;
+            if (tr.loop) j = ((j % n) + n) % n;
+            else if (j < 0 || j >= n) continue;
+            y += h[static_cast<size_t>(k)] * tr.s[static_cast<size_t>(j)];
+        }
+        out[static_cast<size_t>(i)] = y / sum;
+    }
+    tr.s = std::move(out);
+    tr.rate /= 2;
+}
+
 // Rounds off the top, takes out DC (a loop must be centred too), fades one-shots in and out so they
 // cannot click, and brings the clip to its loudness. A one-shot whose peaks would pass the ceiling
 // is limited, by at most kMaxLimitDb so that its attack keeps its snap; a loop is only scaled (a
 // limiter's memory would not wrap round). Either is left quieter if its peaks still demand it.
 // Returns the deepest dip of the limiter, 1 when none was needed.
-double Finish(Track& tr, double rmsDb) {
+double Finish(Track& tr, double rmsDb, bool halfRate) {
     Filter(tr, Kind::Low, 11000);  // nothing a child needs lives above this; it only makes things sharp
     const double r = std::exp(-kTwoPi * 20.0 / tr.rate);
     double x1 = 0.0, y1 = 0.0;
@@ -1521,6 +1554,7 @@ double Finish(Track& tr, double rmsDb) {
         const double len = tr.Seconds(), out = std::min(0.03, 0.2 * len);
         Shape(tr, [&](double t) { return Smooth(t / 0.0015) * Smooth((len - t - 1.0 / tr.rate) / out); });
     }
+    if (halfRate) HalveRate(tr);
     const double target = std::pow(10.0, rmsDb / 20.0), ceiling = std::pow(10.0, kCeilingDb / 20.0);
     auto scale = [&](double gain) {
         for (double& v : tr.s) v *= gain;
@@ -1567,11 +1601,143 @@ bool WriteWav(const std::filesystem::path& path, const Track& tr) {
     return static_cast<bool>(out);
 }
 
+// Vorbis at quality 3 (about 60-80 kbit/s for these mono clips): no audible noise on the bells and
+// the hiss, a tenth of the PCM. libvorbis gives the same bytes for the same samples, and the stream
+// serial comes from the clip's name, so a run still writes the same files.
+constexpr float kVorbisQuality = 0.3f;
+constexpr double kDecodedCeilingDb = -1.0;  // no decoded peak above this
+
+bool WriteOgg(const std::filesystem::path& path, const Track& tr, uint32_t serial) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, tr.rate, kVorbisQuality) != 0) {
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, static_cast<int>(serial & 0x7FFFFFFF));
+
+    std::string bytes;
+    auto pages = [&](bool flush) {
+        ogg_page og;
+        while (flush ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
+            bytes.append(reinterpret_cast<const char*>(og.header), static_cast<size_t>(og.header_len));
+            bytes.append(reinterpret_cast<const char*>(og.body), static_cast<size_t>(og.body_len));
+        }
+    };
+    ogg_packet id, comment, books;
+    vorbis_analysis_headerout(&vd, &vc, &id, &comment, &books);
+    ogg_stream_packetin(&os, &id);
+    ogg_stream_packetin(&os, &comment);
+    ogg_stream_packetin(&os, &books);
+    pages(true);  // the headers on pages of their own, as decoders expect
+
+    auto drain = [&] {
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                pages(false);
+            }
+        }
+    };
+    for (size_t i = 0; i < tr.s.size();) {
+        const int n = static_cast<int>(std::min<size_t>(1024, tr.s.size() - i));
+        float** buf = vorbis_analysis_buffer(&vd, n);
+        for (int j = 0; j < n; ++j) buf[0][j] = static_cast<float>(tr.s[i + static_cast<size_t>(j)]);
+        vorbis_analysis_wrote(&vd, n);
+        drain();
+        i += static_cast<size_t>(n);
+    }
+    vorbis_analysis_wrote(&vd, 0);  // end of stream
+    drain();
+    pages(true);
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Reads a written clip back as the game will hear it.
+bool Decode(const std::filesystem::path& path, Track& out) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    const vorbis_info* vi = ov_info(&vf, -1);
+    out.rate = vi ? static_cast<int>(vi->rate) : 0;
+    out.s.clear();
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        long n = ov_read_float(&vf, &pcm, 4096, &section);
+        if (n <= 0) break;
+        out.s.insert(out.s.end(), pcm[0], pcm[0] + n);
+    }
+    ov_clear(&vf);
+    return out.rate > 0;
+}
+
+// How the decoded clip differs from what was encoded: the worst error near the ends against the
+// worst in the middle, and for a loop the step across the loop point against the largest step
+// within 20 ms either side of it (a seam that clicks stands out of its neighbourhood).
+struct Check {
+    double edgeErrDb = 0, midErrDb = 0, seamStep = 0, nearStep = 0;
+};
+Check Compare(const Track& src, const Track& got) {
+    Check c;
+    const size_t n = std::min(src.s.size(), got.s.size()), edge = std::min<size_t>(2048, n / 4);
+    const size_t near = static_cast<size_t>(0.02 * got.rate);
+    double edgeErr = 0.0, midErr = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        double e = std::abs(src.s[i] - got.s[i]);
+        double& worst = i < edge || i >= n - edge ? edgeErr : midErr;
+        worst = std::max(worst, e);
+        if (i > 0 && (i < near || i + near >= n)) c.nearStep = std::max(c.nearStep, std::abs(got.s[i] - got.s[i - 1]));
+    }
+    if (n > 1) c.seamStep = std::abs(got.s[0] - got.s[n - 1]);
+    c.edgeErrDb = Db(edgeErr);
+    c.midErrDb = Db(midErr);
+    return c;
+}
+
+// Turns a loop round so that it starts (and wraps) at its quietest 10 ms. The encoder codes the two
+// ends as if silence lay beyond them, and the error it leaves there is in proportion to the sound:
+// where the loop is quietest, the seam stays clean. Listening, nobody can tell where a hum begins.
+void StartAtQuietest(Track& tr) {
+    const size_t n = tr.s.size(), win = static_cast<size_t>(0.01 * tr.rate), hop = win / 2;
+    if (n < 4 * win) return;
+    size_t best = 0;
+    double least = 1e300;
+    for (size_t i = 0; i < n; i += hop) {
+        double e = 0.0;
+        for (size_t k = 0; k < win; ++k) e += tr.s[(i + k) % n] * tr.s[(i + k) % n];
+        if (e < least) least = e, best = (i + win / 2) % n;
+    }
+    std::rotate(tr.s.begin(), tr.s.begin() + static_cast<long>(best), tr.s.end());
+}
+
 struct Clip {
     const char* name;
     Track (*make)(Rng&);
     double rmsDb;
+    int options = 0;
 };
+// A loop without a beginning of its own (see StartAtQuietest).
+constexpr int kStartAnywhere = 1;
+// Nothing above 9 kHz in it: stored at half the rate (22050 Hz), which halves what it costs.
+constexpr int kHalfRate = 2;
 
 const Clip kClips[] = {
     // shell and splash
@@ -1589,17 +1755,17 @@ const Clip kClips[] = {
     {"slide_in", SlideIn, kFeedback},
     {"slide_out", SlideOut, kFeedback},
     // ingredients
-    {"flour", Flour, kReward},
-    {"sugar", Sugar, kReward},
+    {"flour", Flour, kReward, kHalfRate},
+    {"sugar", Sugar, kReward, kHalfRate},
     {"salt", Salt, kReward},
-    {"baking_powder", BakingPowder, kReward},
-    {"milk", Milk, kReward},
+    {"baking_powder", BakingPowder, kReward, kHalfRate},
+    {"milk", Milk, kReward, kHalfRate},
     {"egg_crack", EggCrack, kReward},
     {"butter", Butter, kReward},
     {"essence", Essence, kReward},
     // mixing and pouring
-    {"mixing", Mixing, -19.0},
-    {"pour_batter", PourBatter, kReward},
+    {"mixing", Mixing, -19.0, kStartAnywhere | kHalfRate},
+    {"pour_batter", PourBatter, kReward, kHalfRate},
     // baking
     {"cake_in", CakeIn, kFeedback},
     {"cake_place", CakePlace, kReward},
@@ -1607,7 +1773,7 @@ const Clip kClips[] = {
     {"lid_close", LidClose, kFeedback},
     {"knob", Knob, kFeedback},
     {"oven", Oven, -21.0},
-    {"baking", Baking, -22.0},
+    {"baking", Baking, -22.0, kStartAnywhere | kHalfRate},
     {"ding", Ding, kReward},
     // decoration
     {"deco_bg", DecoBg, kReward},
@@ -1624,7 +1790,7 @@ const Clip kClips[] = {
     {"zoom_out", ZoomOut, kFeedback},
     // final scene, snapshot
     {"chime", Chime, kReward},
-    {"applause", Applause, kReward},
+    {"applause", Applause, kReward, kHalfRate},
     {"camera", Camera, -18.5},  // two sharp clicks: lifting them to the others would blunt them
     // parental gate
     {"gate_retry", GateRetry, kFeedback},
@@ -1634,12 +1800,13 @@ const Clip kClips[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string_view(argv[1]) == "--help") {
+    bool wav = argc == 3 && std::string_view(argv[1]) == "--wav";
+    if ((argc != 2 && !wav) || std::string_view(argv[1]) == "--help") {
         std::fprintf(stderr,
-                     "usage: soundgen OUTDIR\n  writes every game sound as a 16-bit mono WAV into OUTDIR\n");
+                     "usage: soundgen [--wav] OUTDIR\n  writes every game sound as a mono OGG Vorbis (or WAV) into OUTDIR\n");
         return argc == 2 ? 0 : 2;
     }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = argv[argc - 1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -1647,12 +1814,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
+    uintmax_t total = 0;
     for (const Clip& clip : kClips) {
         Rng rng(SeedOf(clip.name));
         Track tr = clip.make(rng);
-        const double least = Finish(tr, clip.rmsDb);
-        const auto path = dir / (std::string(clip.name) + ".wav");
-        if (!WriteWav(path, tr)) {
+        const double least = Finish(tr, clip.rmsDb, clip.options & kHalfRate);
+        if (tr.loop && (clip.options & kStartAnywhere)) StartAtQuietest(tr);
+        const auto path = dir / (std::string(clip.name) + (wav ? ".wav" : ".ogg"));
+        if (!(wav ? WriteWav(path, tr) : WriteOgg(path, tr, static_cast<uint32_t>(SeedOf(clip.name))))) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             ++failed;
             continue;
@@ -1661,7 +1830,36 @@ int main(int argc, char** argv) {
                     Db(Rms(tr)), Db(Peak(tr)));
         if (least < 1.0) std::printf("  limited %.1f dB", Db(least));
         if (Db(Rms(tr)) < clip.rmsDb - 0.5) std::printf("  QUIETER by %.1f dB", clip.rmsDb - Db(Rms(tr)));
-        std::printf("%s\n", tr.loop ? "  loop" : "");
+        if (tr.loop) std::printf("  loop");
+        if (!wav) {
+            // The encoder's noise can push a peak past full scale: then the clip goes in a little
+            // quieter, as often as needed.
+            Track back(0.0, tr.loop, tr.rate);
+            double lowered = 0.0;
+            bool ok = true;
+            for (int pass = 0; ok && pass < 4; ++pass) {
+                ok = Decode(path, back) && back.s.size() == tr.s.size();
+                double over = Db(Peak(back)) - kDecodedCeilingDb;
+                if (!ok || over <= 0.0 || pass == 3) break;
+                for (double& v : tr.s) v *= std::pow(10.0, -(over + 0.1) / 20.0);
+                lowered += over + 0.1;
+                ok = WriteOgg(path, tr, static_cast<uint32_t>(SeedOf(clip.name)));
+            }
+            if (!ok) {
+                std::fprintf(stderr, "\nsoundgen: %s does not decode to its %zu samples\n", path.c_str(), tr.s.size());
+                ++failed;
+                continue;
+            }
+            Check c = Compare(tr, back);
+            std::printf("\n    ogg %6.1f kB  rms %6.1f  peak %5.1f  error ends %5.1f mid %5.1f dB",
+                        static_cast<double>(std::filesystem::file_size(path, ec)) / 1024.0, Db(Rms(back)),
+                        Db(Peak(back)), c.edgeErrDb, c.midErrDb);
+            if (lowered > 0.0) std::printf("  lowered %.1f dB for the encoder", lowered);
+            if (tr.loop) std::printf("  seam step %.4f (largest near it %.4f)", c.seamStep, c.nearStep);
+        }
+        std::printf("\n");
+        total += std::filesystem::file_size(path, ec);
     }
+    std::printf("total %.1f KiB\n", static_cast<double>(total) / 1024.0);
     return failed == 0 ? 0 : 1;
 }

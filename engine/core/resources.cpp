@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/core/data_file.h"
 #include "engine/core/log.h"
@@ -31,6 +32,24 @@ bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
+// Length in seconds of an OGG Vorbis clip, from its headers and its last page; 0, with `why`,
+// when the file is no Vorbis stream or is not a length a clip may have.
+constexpr double kMaxClipSeconds = 600;
+double OggLength(const std::string& file, std::string& why) {
+    OggVorbis_File vf;
+    if (int err = ov_fopen(file.c_str(), &vf); err != 0) {
+        why = err == OV_ENOTVORBIS ? "not an OGG Vorbis file" : "unreadable OGG Vorbis header";
+        return 0;
+    }
+    const vorbis_info* vi = ov_info(&vf, -1);
+    ogg_int64_t samples = ov_pcm_total(&vf, -1);
+    double seconds = vi && vi->rate > 0 && samples > 0 ? double(samples) / double(vi->rate) : 0;
+    ov_clear(&vf);
+    if (seconds <= 0) why = "no sound in it";
+    else if (seconds > kMaxClipSeconds) why = Format("%.0f s long, more than a clip may be", seconds);
+    else return seconds;
+    return 0;
+}
 }  // namespace
 
 float WavLength(std::istream& in, uint64_t fileSize, std::string* why) {
@@ -121,31 +140,36 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
     c->path = path;
     auto slash = path.find_last_of('/');
     c->name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string file = g_root + "/sounds/" + path + ".wav";
-    if (!fs::exists(file)) {
-        std::string ogg = g_root + "/sounds/" + path + ".ogg";
-        if (fs::exists(ogg)) file = ogg;
-    }
-    if (!fs::exists(file)) {
-        LogOnce(LogLevel::Warning, "clip:" + path, Format("missing sound %s; it stays silent", file.c_str()));
+    // The game's clips are OGG Vorbis; a WAV of the same name is still read when there is no OGG
+    // (a sound under work). The length comes from the file itself, so a run without a sound device
+    // (headless, tests) times every clip as the device plays it, and the header is checked here,
+    // so the mixer never sees a file that claims what it does not have.
+    const std::string base = g_root + "/sounds/" + path;
+    std::string file = base + ".ogg", why;
+    const bool ogg = fs::exists(file);
+    if (!ogg) file = base + ".wav";
+    double seconds = 0;
+    if (!ogg && !fs::exists(file)) {
+        LogOnce(LogLevel::Warning, "clip:" + path, Format("missing sound %s.ogg; it stays silent", base.c_str()));
         c->missing = true;
-    } else if (file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0) {
-        // The header is checked here, so the mixer never sees sizes the file does not have.
-        std::ifstream in(file, std::ios::binary);
-        std::error_code ec;
-        uint64_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
-        std::string why;
-        c->length = ec ? 0 : WavLength(in, size, &why);
-        if (c->length <= 0) {
+    } else {
+        if (ogg) {
+            seconds = OggLength(file, why);
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            std::error_code ec;
+            uint64_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+            seconds = ec ? 0 : WavLength(in, size, &why);
+        }
+        if (seconds <= 0) {
             LogOnce(LogLevel::Warning, "clip:" + path,
                     Format("sound %s cannot be used (%s); it stays silent", file.c_str(),
                            why.empty() ? "it holds no sound" : why.c_str()));
             c->missing = true;
-        } else if (g_audio) {
-            g_audio->Load(*c, file);
+        } else {
+            c->length = float(seconds);
+            if (g_audio) g_audio->Load(*c, file);
         }
-    } else if (g_audio) {
-        g_audio->Load(*c, file);
     }
     g_clips[path] = c;
     return c;

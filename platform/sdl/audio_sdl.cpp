@@ -354,7 +354,8 @@ public:
     void Load(AudioClip& clip, const std::string& file) override {
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
         if (!c) {
-            LogWarning(Format("cannot read sound %s (%s); it stays silent", file.c_str(), Mix_GetError()));
+            LogOnce(LogLevel::Warning, "clip:" + clip.path,
+                    Format("cannot read sound %s (%s); it stays silent", file.c_str(), Mix_GetError()));
             clip.missing = true;
             return;
         }

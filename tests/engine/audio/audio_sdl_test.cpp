@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -101,6 +102,23 @@ TEST_F(SdlAudio, ShuttingDownLeavesTheGameSilentButRunning) {
     a->PlayOneShot(Resources::LoadClip("pop"));
     Step();
     EXPECT_EQ(trace->Details("sound"), (std::vector<std::string>{"mixing loop", "mixing loop", "pop"}));
+}
+
+// A headless run times every clip from its file; the device plays what it decoded. They agree, for
+// every clip (a decoder that pads or drops samples would put the two apart).
+TEST_F(SdlAudio, TheDeviceAndAHeadlessRunGiveEveryClipTheSameLength) {
+    std::map<std::string, float> fromFile;
+    for (const auto& f : std::filesystem::directory_iterator(DULCINO_SOURCE_DIR "/assets/sounds"))
+        if (f.path().extension() == ".ogg") fromFile[f.path().stem().string()] = Resources::LoadClip(f.path().stem())->length;
+    ASSERT_GT(fromFile.size(), 40u);
+    Resources::Clear();
+    ASSERT_TRUE(dulsdl::InstallSdlAudio(E()));
+    for (const auto& [name, length] : fromFile) {
+        AudioClipPtr c = Resources::LoadClip(name);
+        ASSERT_NE(c->native, nullptr) << name;
+        EXPECT_GT(length, 0.f) << name;
+        EXPECT_NEAR(c->length, length, 0.0005) << name;
+    }
 }
 
 // What the mixer hands the device (left channel), captured after everything is mixed.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/gain_ramp.h"
@@ -183,6 +185,53 @@ TEST_F(AudioTest, AMissingClipIsSilentAndLoggedOnce) {
     bare->Play();
     EXPECT_EQ(LogsMentioning("BareSpeaker"), 1);
 }
+
+struct BrokenClip {
+    const char* name;
+    std::string bytes;  // the file's content; "@N" takes the first N bytes of the real "music"
+};
+void PrintTo(const BrokenClip& c, std::ostream* os) { *os << c.name; }
+
+class BrokenClipFile : public AudioTest, public ::testing::WithParamInterface<BrokenClip> {};
+
+// A sound file that is there but cannot be played: one line naming it, and a clip that plays as
+// silence, also without a device (the game's length of a clip comes from the file).
+TEST_P(BrokenClipFile, IsSilentAndLoggedOnce) {
+    test::TempDir root;
+    std::filesystem::create_directories(root.path() + "/sounds");
+    std::string bytes = GetParam().bytes;
+    if (bytes[0] == '@') {
+        std::ifstream in(DULCINO_SOURCE_DIR "/assets/sounds/music.ogg", std::ios::binary);
+        bytes.assign(std::stoul(bytes.substr(1)), '\0');
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const std::string name = std::string("broken_") + GetParam().name;
+    std::ofstream(root.path() + "/sounds/" + name + ".ogg", std::ios::binary) << bytes;
+    Resources::SetAssetRoot(root.path());
+
+    AudioSource* s = Source("Speaker");
+    s->clip = Clip(name);
+    EXPECT_TRUE(s->clip->missing);
+    EXPECT_EQ(s->clip->length, 0.f);
+    for (int i = 0; i < 3; ++i) {
+        s->Play();
+        s->PlayOneShot(Clip(name));
+        Step();
+    }
+    EXPECT_TRUE(rec->played.empty());
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(LogsMentioning(name + ".ogg"), 1);
+    Resources::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, BrokenClipFile, ::testing::Values(
+    BrokenClip{"Empty", std::string()},
+    BrokenClip{"Text", "not a sound at all"},
+    BrokenClip{"WavInside", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0"
+                                        "data\0\0\0\0", 44)},
+    BrokenClip{"CutInItsHeaders", "@200"},
+    BrokenClip{"HeadersOnly", "@4000"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AudioTest, ADisabledSourceStaysSilent) {
     AudioSource* s = Source("Quiet");
