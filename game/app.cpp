@@ -42,6 +42,7 @@ std::string Usage() {
            "  --no-java-bridge  run as off Android: the bridge does nothing\n"
            "  --assets DIR      asset folder\n"
            "  --set KEY=VALUE   override a setting of assets/settings.json\n"
+           "  --version         the game's version\n"
            "  --help            this text\n";
 }
 
@@ -86,6 +87,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         const char* v = nullptr;
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--trace") o.trace = true;
         else if (a == "--no-java-bridge") o.noJavaBridge = true;
@@ -136,15 +138,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
+std::string Version() { return DULCINO_VERSION; }
+
+// The assets are found from the binary's own place, so a build tree and an installed copy both
+// run from any folder: installed, <prefix>/bin/dulcino reads <prefix>/share/dulcino; in a build
+// tree, the nearest "assets" folder above the binary. Empty when neither is there.
 static std::string FindAssets(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-            if (fs::exists(p / "assets" / "scenes" / "scenes.json")) return (p / "assets").string();
-    }
-    return DULCINO_SOURCE_DIR "/assets";
+    if (ec) return "";
+    auto holds = [](const fs::path& p) {
+        std::error_code e;
+        return fs::is_regular_file(p / "scenes" / "scenes.json", e);
+    };
+    fs::path installed = (exe.parent_path() / DULCINO_INSTALLED_ASSETS).lexically_normal();
+    if (holds(installed)) return installed.string();
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (holds(p / "assets")) return (p / "assets").string();
+    return "";
 }
 
 // Everything a run needs besides the window: services, the game's systems, the first scene.
@@ -226,6 +238,7 @@ static int RunWindowedGame(const Options& o) {
     }
     wo.frames = o.frames;
     wo.shot = o.shot;
+    wo.icon = Resources::AssetPath("icons/hicolor/256x256/apps/dulcino.png");
     if (!o.input.empty()) wo.script = &script;
     int rc = dulsdl::RunWindowed(e, wo);
     dulsdl::ShutdownSdlAudio();
@@ -261,7 +274,14 @@ static bool CheckScene(const Options& o) {
 }
 
 int RunGame(const Options& o) {
-    Resources::SetAssetRoot(FindAssets(o));
+    std::string assets = FindAssets(o);
+    if (assets.empty()) {
+        std::fprintf(stderr, "dulcino: cannot find the game's assets (neither %s beside the binary's folder nor an "
+                             "assets folder above it); give the folder with --assets DIR\n",
+                     DULCINO_INSTALLED_ASSETS);
+        return 2;
+    }
+    Resources::SetAssetRoot(assets);
     if (!CheckScene(o)) return 2;
     Settings::LoadFile(Resources::AssetPath("settings.json"));
     for (auto& [k, v] : o.sets) Settings::Override(k, v);

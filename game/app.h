@@ -20,11 +20,13 @@ struct Options {
     std::string assets;       // asset root
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line; false (with one line on standard error) for a bad option.
 bool ParseOptions(int argc, char** argv, Options& o);
 std::string Usage();
+std::string Version();  // "1.0.0"
 
 // The whole game: returns the process exit code.
 int RunGame(const Options& o);

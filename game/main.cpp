@@ -8,6 +8,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", dulcino::Usage().c_str());
         return 2;
     }
+    if (o.version) {
+        std::printf("dulcino %s\n", dulcino::Version().c_str());
+        return 0;
+    }
     if (o.help) {
         std::printf("%s", dulcino::Usage().c_str());
         return 0;

@@ -30,10 +30,19 @@ void SettingsButton::Awake() {
 void SettingsButton::Start() {
     sfx = Sfx::Find();
     // The gear menu's start steps (the switches' off pictures, the music channel) come with the menu.
-    if (GameObject* n = nextButton.get()) {
-        Vec3 p = gameObject()->position();
-        n->SetPosition({-p.x, p.y, p.z});
-    }
+    MirrorNextButton();
+}
+
+void SettingsButton::MirrorNextButton() {
+    Vec3 p = gameObject()->position();
+    mirroredFrom_ = p;
+    if (GameObject* n = nextButton.get()) n->SetPosition({-p.x, p.y, p.z});
+}
+
+// The bar is pinned to a corner of the screen: when a window is resized it moves, and the next
+// button follows it to the other side.
+void SettingsButton::Update() {
+    if (gameObject()->position() != mirroredFrom_) MirrorNextButton();
 }
 
 void SettingsButton::PlayButtonSound() {

@@ -51,6 +51,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     void ShowNextButton(const std::string& scene, bool doAnimate);
     void ShowBackButton(const std::string& scene);
@@ -60,6 +61,8 @@ public:
 
 private:
     void PlayButtonSound();
+    void MirrorNextButton();
+    dul::Vec3 mirroredFrom_;  // the bar's world position when the next button was last placed
 };
 
 }  // namespace dulcino

@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
+struct SDL_KeyboardEvent;
+
 namespace dul {
 class InputScript;
 }
@@ -23,16 +25,21 @@ struct WindowOptions {
     std::string shot;  // --shot FILE: the last drawn frame as PNG, written at the end
     dul::InputScript* script = nullptr;  // --input FILE: played on the run's unscaled clock
     std::string title = "Dulcino";
+    std::string icon;  // PNG for the window's icon; empty: the desktop's default
     bool vsync = true;
 };
 
 // Opens the window and runs frames until the platform's quitRequested is set, the window is
 // closed or `frames` have run. The mouse and the first touch finger are the one pointer (screen
-// pixels from the bottom left); Escape is the back key; F11 toggles full screen. Frames are paced
+// pixels from the bottom left); Escape is the back key; F11 and Alt+Enter toggle full screen. The
+// window can be resized at any time: the game sees its new size from the next frame. Frames are paced
 // to the platform's target frame rate (60 when unset); dt is real time, at most 0.1 s.
 // Installs the RenderSystem if the engine has none. Without a display it prints one line and
 // returns 2.
 int RunWindowed(dul::Engine& engine, const WindowOptions& options);
+
+// Whether a key press switches between window and full screen (F11, Alt+Enter).
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key);
 
 // Brings up the video subsystem; false, with the one line that suggests --headless, when there is
 // no display. RunWindowed calls it too; calling it first keeps a displayless start quiet.

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,27 @@ void ToggleFullscreen(SDL_Window* w) {
     bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
+
+// The window's icon from a PNG; without one the desktop shows its default, which is no reason
+// to stop.
+void SetIcon(SDL_Window* w, const std::string& file) {
+    if (file.empty()) return;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) {
+        LogWarning(Format("cannot use %s as the window's icon: %s", file.c_str(), IMG_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
+}
 }  // namespace
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN || key.repeat) return false;
+    if (key.keysym.sym == SDLK_F11) return true;
+    bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT);
+}
 
 bool OpenDisplay() {
     auto set = [](const char* name) {
@@ -126,6 +147,7 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 2;
     }
+    SetIcon(window, o.icon);
     Uint32 rflags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* sr = SDL_CreateRenderer(window, -1, rflags);
@@ -204,12 +226,12 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
                     case SDL_KEYDOWN:
                         if (ev.key.repeat) break;
                         in.type = InputEvent::Type::KeyDown;
+                        if (IsFullscreenToggle(ev.key)) ToggleFullscreen(window);
                         if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
                             in.key = Key::Escape;
-                        else if (ev.key.keysym.sym == SDLK_F11) {
+                        else if (ev.key.keysym.sym == SDLK_F11)
                             in.key = Key::F11;
-                            ToggleFullscreen(window);
-                        } else
+                        else
                             in.key = Key::Other;
                         engine.PushInput(in);
                         break;
@@ -218,6 +240,8 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
                 }
             }
             if (platform.quitRequested) break;
+            // A full-screen switch or a resize just handled shows in this very frame.
+            platform.screen = screenSize();
 
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = first ? 1.0 / 60 : std::min(0.1, double(now - last) / freq);

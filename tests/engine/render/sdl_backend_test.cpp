@@ -143,6 +143,59 @@ TEST_F(WindowTest, EmulatedScreenAndQuit) {
     EXPECT_EQ(shot->height, 1920);
 }
 
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 10000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+TEST_F(WindowTest, FullScreenTogglesOnF11AndAltEnterAndTheGameFollowsTheWindowsSize) {
+    struct Row {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    };
+    const Row rows[] = {
+        {SDLK_F11, 0, 0, true},          {SDLK_RETURN, KMOD_LALT, 0, true}, {SDLK_KP_ENTER, KMOD_RALT, 0, true},
+        {SDLK_RETURN, 0, 0, false},      {SDLK_RETURN, KMOD_LCTRL, 0, false}, {SDLK_F11, 0, 1, false},
+        {SDLK_a, KMOD_LALT, 0, false},
+    };
+    for (const Row& r : rows) {
+        SDL_Event e = KeyDown(r.key);
+        e.key.keysym.mod = r.mod;
+        e.key.repeat = r.repeat;
+        EXPECT_EQ(dulsdl::IsFullscreenToggle(e.key), r.toggles) << SDL_GetKeyName(r.key) << " mod " << r.mod;
+    }
+
+    Install();
+    std::vector<bool> full;
+    SDL_DisplayMode desktop{};
+    engine->AddSystem(Phase::PostUpdate, [&] {
+        SDL_GetDesktopDisplayMode(0, &desktop);
+        SDL_Window* w = TheWindow();
+        full.push_back(w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+        if (engine->time().frameCount == 6 && w) SDL_SetWindowSize(w, 1280, 800);
+    });
+    PushAt(2, KeyDown(SDLK_F11));
+    SDL_Event altEnter = KeyDown(SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    PushAt(4, altEnter);
+    dulsdl::WindowOptions o;
+    o.frames = 8;
+    o.icon = std::string(DULCINO_SOURCE_DIR) + "/assets/icons/hicolor/48x48/apps/dulcino.png";
+    ASSERT_EQ(dulsdl::RunWindowed(*engine, o), 0);
+    // An event pushed during frame f is read before frame f + 1.
+    ASSERT_EQ(full.size(), 8u);
+    EXPECT_EQ(full, (std::vector<bool>{false, false, true, true, false, false, false, false}));
+    EXPECT_EQ(screens[1], (Vec2{540, 960}));
+    EXPECT_EQ(screens[2], (Vec2{float(desktop.w), float(desktop.h)})) << "full screen is the game's screen";
+    // (The dummy driver keeps the full-screen size after leaving it, so the way back is not seen.)
+    EXPECT_EQ(screens.back(), (Vec2{1280, 800})) << "a resized window is the game's new screen";
+    EXPECT_FLOAT_EQ(engine->CanvasSize().y, 960.f);
+    EXPECT_FLOAT_EQ(engine->CanvasSize().x, 1536.f);
+}
+
 TEST_F(WindowTest, PlatformQuitStopsTheLoop) {
     engine->AddSystem(Phase::PostUpdate, [this] {
         if (engine->time().frameCount == 2) engine->platform().Quit();

@@ -71,14 +71,11 @@ TEST_F(BarTest, AtCreationTheButtonsAreHiddenAndTheCoverFadesOutInHalfASecond) {
 }
 
 // The next button stands where the bar stands, mirrored across the screen's centre line, and
-// both are whole on the screen: a phone, the reference screen and a tablet.
+// both are whole on the screen: a phone, the reference screen and a tablet; and still so when
+// the window is then resized to a landscape one (the bar pinned to its corner, the next button
+// following it to the other side).
 TEST_F(BarTest, TheNextButtonMirrorsTheBarAndBothAreOnScreen) {
-    for (Vec2 s : {Vec2{1080, 1920}, Vec2{540, 960}, Vec2{768, 1024}}) {
-        SCOPED_TRACE(testing::Message() << s.x << "x" << s.y);
-        E().platform().screen = s;
-        Open("CakeMakingScene");
-        bar->ShowNextButton("MixingScene", false);
-        bar->ShowBackButton("X");
+    auto check = [&] {
         Vec3 b = bar->gameObject()->position(), n = next->position();
         EXPECT_NEAR(n.x, -b.x, 1e-3);
         EXPECT_NEAR(n.y, b.y, 1e-3);
@@ -86,9 +83,21 @@ TEST_F(BarTest, TheNextButtonMirrorsTheBarAndBothAreOnScreen) {
         for (GameObject* g : {next, back, FindAny("SettingsButton")}) {
             Vec2 p = g->position().xy(), sz = g->GetComponent<Image>()->sprite->size * 0.5f;
             EXPECT_LE(std::abs(p.x) + sz.x, half.x) << g->name;
+            EXPECT_GE(std::abs(p.x) - sz.x, half.x - 200) << g->name << " near its side";
             EXPECT_LE(p.y + sz.y, half.y) << g->name;
             EXPECT_GE(p.y - sz.y, -half.y) << g->name;
         }
+    };
+    for (Vec2 s : {Vec2{1080, 1920}, Vec2{540, 960}, Vec2{768, 1024}}) {
+        SCOPED_TRACE(testing::Message() << s.x << "x" << s.y);
+        E().platform().screen = s;
+        Open("CakeMakingScene");
+        bar->ShowNextButton("MixingScene", false);
+        bar->ShowBackButton("X");
+        check();
+        E().platform().screen = {1920, 1080};
+        Step();
+        check();
     }
 }
 
