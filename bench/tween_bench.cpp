@@ -72,7 +72,7 @@ void BM_StepLiveTweens(benchmark::State& state) {
     auto objs = MakeObjects(e, n);
     float sink = 0;
     StartMixed(objs, &sink);
-    TweenManager& m = e.tweens();
+    TweenManager& m = TweenManager::Of(e);
     for (int i = 0; i < 10; ++i) m.Step(1 / 60., 1 / 60.);
     Measure(state, m.ActiveCount(), [&] { m.Step(1 / 60., 1 / 60.); });
     benchmark::DoNotOptimize(sink);
@@ -108,7 +108,7 @@ void BM_StepWithTurnover(benchmark::State& state) {
     chains.reserve(n);
     for (auto* g : objs) chains.push_back({g});
     for (auto& c : chains) c.Next();
-    TweenManager& m = e.tweens();
+    TweenManager& m = TweenManager::Of(e);
     for (int i = 0; i < 120; ++i) m.Step(1 / 60., 1 / 60.);
     Measure(state, m.ActiveCount(), [&] { m.Step(1 / 60., 1 / 60.); });
 }

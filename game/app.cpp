@@ -1,12 +1,12 @@
 #include "game/app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/core/data_file.h"
@@ -20,6 +20,7 @@
 #include "game/ads/ads_runtime.h"
 #include "game/sharing/show_toast.h"
 #include "platform/headless/headless.h"
+#include "platform/http/reachability.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/sdl_app.h"
 
@@ -161,6 +162,7 @@ static std::string FindAssets(const Options& o) {
 
 // Everything a run needs besides the window: services, the game's systems, the first scene.
 void SetUpEngine(Engine& e, const Options& o) {
+    e.platform().reachability = std::make_shared<http::HttpReachability>();
     e.prefs().Open(e.platform().PersistentDataPath());
     EventSystem::Install(e);
     Physics2D::Install(e);

@@ -10,28 +10,14 @@
 #include "engine/core/log.h"
 
 namespace dul {
-namespace {
-std::unordered_map<const Engine*, std::unique_ptr<AudioSystem>>& Systems() {
-    static std::unordered_map<const Engine*, std::unique_ptr<AudioSystem>> m;
-    return m;
-}
-}  // namespace
-
 AudioSystem& AudioSystem::Of(Engine& e) {
-    auto& slot = Systems()[&e];
-    if (!slot) {
-        slot = std::make_unique<AudioSystem>(e);
-        AudioSystem* sys = slot.get();
-        e.AddSystem(Phase::PostUpdate, [sys] { sys->Sync(); });
-        e.AddShutdownHook([&e] { Systems().erase(&e); });
-    }
-    return *slot;
+    if (AudioSystem* s = e.FindService<AudioSystem>()) return *s;
+    AudioSystem& sys = e.AddService<AudioSystem>(e);
+    e.AddSystem(Phase::PostUpdate, [&sys] { sys.Sync(); });
+    return sys;
 }
 
-AudioSystem* AudioSystem::Find(const Engine& e) {
-    auto it = Systems().find(&e);
-    return it == Systems().end() ? nullptr : it->second.get();
-}
+AudioSystem* AudioSystem::Find(const Engine& e) { return e.FindService<AudioSystem>(); }
 
 AudioSystem::AudioSystem(Engine& e) : engine_(e), silent_(std::make_unique<SimulatedAudioBackend>(e)) {
     current_ = silent_.get();

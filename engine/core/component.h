@@ -86,6 +86,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    using Object::ReleaseHandle;
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

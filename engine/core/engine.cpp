@@ -9,18 +9,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
-#include "engine/data/loader.h"
-#include "engine/tween/tween.h"
 
 namespace dul {
 namespace {
 Engine* g_current = nullptr;
+SceneBuilder* g_sceneBuilder = nullptr;  // set by the data layer as the program starts
+
+SceneBuilder* Builder() {
+    if (!g_sceneBuilder) LogError("no scene builder is linked into this program; nothing loads");
+    return g_sceneBuilder;
 }
+}  // namespace
+
+void EngineInternal::SetSceneBuilder(SceneBuilder* b) { g_sceneBuilder = b; }
 
 void Platform::OpenURL(const std::string& url) {
     openedUrls.push_back(url);
     Trace("url", url);
+}
+
+ProbeResult Platform::ProbeAddress(const std::string& url, double timeoutSeconds) {
+    if (reachability) return reachability->Probe(url, timeoutSeconds);
+    if (reachable) return {ProbeResult::Outcome::Reachable, ""};
+    return {ProbeResult::Outcome::Unreachable, "no network"};
 }
 
 void Platform::Quit() {
@@ -28,7 +41,7 @@ void Platform::Quit() {
     Trace("quit", "");
 }
 
-Engine::Engine() : platform_(std::make_unique<Platform>()), tweens_(std::make_unique<TweenManager>()) {
+Engine::Engine() : platform_(std::make_unique<Platform>()) {
     previous_ = g_current;
     g_current = this;
 }
@@ -36,16 +49,22 @@ Engine::Engine() : platform_(std::make_unique<Platform>()), tweens_(std::make_un
 Engine::~Engine() {
     // Tear down while this engine is still current: components may reach it from OnDestroy.
     g_current = this;
+    // Objects first (their OnDestroy may still use any service), then the services, newest first.
     auto roots = roots_;
     for (auto* r : roots) KillObject(r);
-    auto hooks = std::move(shutdownHooks_);
-    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
-    tweens_->Clear();
     for (auto& r : routines_)
         if (r.h) r.h.destroy();
     routines_.clear();
+    invokes_.clear();
     owned_.clear();
+    dead_.clear();
     roots_.clear();
+    while (!services_.empty()) {
+        auto last = std::move(services_.back().object);
+        services_.pop_back();
+        last.reset();
+    }
+    systems_.clear();
     g_current = previous_;
 }
 
@@ -91,6 +110,7 @@ bool Engine::KeyDownThisFrame(Key k) const {
 void Engine::Step(double dt) {
     Engine* saved = g_current;
     g_current = this;
+    ++walkDepth_;
     if (dt < 0) dt = 0;
     frameInput_.swap(pendingInput_);
     pendingInput_.clear();
@@ -99,6 +119,8 @@ void Engine::Step(double dt) {
         if (e.type == InputEvent::Type::Up) pointerDown_ = false;
         if (e.type != InputEvent::Type::KeyDown) pointerPos_ = e.position;
     }
+    time_.frameStart = time_.time;
+    time_.unscaledFrameStart = time_.unscaledTime;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.unscaledTime += dt;
@@ -114,13 +136,15 @@ void Engine::Step(double dt) {
     RunUpdates();
     RunRoutines(false);
     RunInvokes();
-    tweens_->Step(time_.deltaTime, time_.unscaledDeltaTime);
+    RunPhase(Phase::Animate);
     RunPhase(Phase::PostUpdate);
     RunPhase(Phase::Physics);
     RunPhase(Phase::Layout);
     RunPhase(Phase::Draw);
     RunRoutines(true);
     RunPhase(Phase::EndOfFrame);
+    --walkDepth_;
+    if (!InFrame()) dead_.clear();
     FlushDestroys();
     DoPendingLoad();
     g_current = saved;
@@ -195,7 +219,7 @@ void Engine::CallOnEnable(Component* c) {
 
 void Engine::OnComponentAdded(Component* c) {
     structureDirty_ = true;
-    if (LoadDepth() > 0) return;  // the loader wakes a whole file at once, after its fields are set
+    if (loadDepth_ > 0) return;  // the loader wakes a whole file at once, after its fields are set
     if (c->gameObject()->activeInHierarchy()) {
         CallAwake(c);
         CallOnEnable(c);
@@ -228,16 +252,18 @@ void Engine::OnActivated(GameObject* go) {
 
 void Engine::OnDeactivated(GameObject* go) {
     // Routines of a deactivated object stop, as on the platforms the game was made for.
+    // Index loops: an OnDisable may add components or move children.
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
-        for (auto& c : g->components_) {
-            StopRoutines(c.get());
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            StopRoutines(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
         }
-        for (auto* ch : g->children_)
-            if (ch->active_) walk(ch);
+        for (size_t i = 0; i < g->children_.size(); ++i)
+            if (GameObject* ch = g->children_[i]; ch->active_) walk(ch);
     };
     walk(go);
 }
@@ -286,8 +312,9 @@ void Engine::KillObject(GameObject* go) {
     for (auto* g : all) g->destroyed_ = true;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* g = *it;
-        for (auto& c : g->components_) {
-            StopRoutines(c.get());
+        for (size_t i = 0; i < g->components_.size(); ++i) {  // an OnDestroy may add components
+            Component* c = g->components_[i].get();
+            StopRoutines(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
@@ -297,9 +324,15 @@ void Engine::KillObject(GameObject* go) {
         }
     }
     go->DetachFromParent();
+    for (auto* g : all) g->ReleaseHandles();
+    // During a walk the memory stays until the walk is over: the frame may still hold pointers to
+    // these objects and components (the update list, an event being sent, a running routine).
     std::unordered_set<GameObject*> dead(all.begin(), all.end());
-    std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& p) { return dead.count(p.get()) > 0; });
+    for (auto& p : owned_)
+        if (dead.count(p.get())) dead_.push_back(std::move(p));
+    std::erase_if(owned_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     structureDirty_ = true;
+    if (!InFrame()) dead_.clear();
 }
 
 void Engine::DestroyImmediate(GameObject* go) {
@@ -340,6 +373,11 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject*)>& f) const {
+    struct Walking {
+        int& depth;
+        explicit Walking(int& d) : depth(d) { ++depth; }
+        ~Walking() { --depth; }
+    } walking(walkDepth_);
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
         if (g->destroyed_) return;
         f(g);
@@ -451,9 +489,15 @@ void Engine::StartRoutine(Component* c, Routine r) {
 void Engine::Resume(RoutineEntry& e) {
     Routine::Handle h = e.h;
     h.promise().mode = Routine::promise_type::Mode::Running;
+    h.promise().running = true;
     {
         LogicalTimeScope scope(*this, std::min(h.promise().gameClock, time_.time));
         h.resume();
+    }
+    h.promise().running = false;
+    if (h.promise().stopped) {  // its owner went (or was switched off) while it ran; now it may go
+        h.destroy();
+        return;
     }
     // `e` may have moved if the routine started another one; find ours again by handle.
     auto it = std::find_if(routines_.begin(), routines_.end(), [h](const RoutineEntry& x) { return x.h == h; });
@@ -472,7 +516,9 @@ void Engine::StopRoutines(Component* c) {
         if (it->owner == r) {
             Routine::Handle h = it->h;
             it = routines_.erase(it);
-            h.destroy();
+            // A routine that stops its own owner is still on the stack: it goes when it suspends.
+            if (h.promise().running) h.promise().stopped = true;
+            else h.destroy();
         } else {
             ++it;
         }
@@ -571,7 +617,7 @@ void Engine::DoPendingLoad() {
         nlohmann::json data = std::move(*pendingSceneJson_);
         pendingSceneJson_.reset();
         pendingIsJson_ = false;
-        SceneLoader::LoadScene(*this, name, data, "<" + name + ">");
+        if (SceneBuilder* b = Builder()) b->LoadScene(*this, name, data, "<" + name + ">");
     } else {
         LoadSceneNow(name);
     }
@@ -584,10 +630,15 @@ bool Engine::LoadSceneNow(const std::string& name) {
                         activeScene_.c_str()));
         return false;
     }
-    const nlohmann::json* data = SceneLoader::ReadSceneFile(file);
-    if (!data) return false;
-    SceneLoader::LoadScene(*this, name, *data, file);
-    return true;
+    if (InFrame()) {
+        LogOnce(LogLevel::Warning, "load-scene-now:" + name,
+                Format("LoadSceneNow(\"%s\") during a frame: the scene opens at the end of the frame instead",
+                       name.c_str()));
+        LoadScene(name);
+        return true;
+    }
+    SceneBuilder* b = Builder();
+    return b && b->LoadSceneFile(*this, name, file);
 }
 
 void Engine::FinishSceneLoad(const std::string& name) {
@@ -622,7 +673,8 @@ GameObject* Engine::Instantiate(const PrefabPtr& prefab, GameObject* parent) {
 }
 
 GameObject* Engine::InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source) {
-    return SceneLoader::Instantiate(*this, data, parent, source);
+    SceneBuilder* b = Builder();
+    return b ? b->Instantiate(*this, data, parent, source) : nullptr;
 }
 
 }  // namespace dul

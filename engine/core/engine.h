@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,8 +14,23 @@
 
 namespace dul {
 
-class TweenManager;
-struct LoadContext;
+struct EngineInternal;
+
+// What an internet probe found: the address answered; it did not (no network, the time-out, an
+// error status); or the probe could not be made at all (a malformed address, another scheme).
+struct ProbeResult {
+    enum class Outcome { Reachable, Unreachable, Failed };
+    Outcome outcome = Outcome::Unreachable;
+    std::string error;  // what went wrong, in words
+};
+
+// Asks whether an address answers within a time. The platform layer provides one over its
+// bounded HTTP client (platform/http/reachability.h).
+class Reachability {
+public:
+    virtual ~Reachability() = default;
+    virtual ProbeResult Probe(const std::string& url, double timeoutSeconds) = 0;
+};
 
 // What the game may ask of the device. The engine's own default records everything and has a
 // fixed screen, which is what tests and headless runs need.
@@ -26,6 +42,8 @@ public:
     virtual void OpenURL(const std::string& url);
     virtual void Quit();
     virtual bool InternetReachable() const { return reachable; }
+    // The internet probe, through `reachability`; without one the answer follows `reachable`.
+    ProbeResult ProbeAddress(const std::string& url, double timeoutSeconds);
     virtual std::string PersistentDataPath() const { return dataPath; }
     virtual std::string PicturesPath() const { return picturesPath; }
     virtual void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
@@ -35,6 +53,7 @@ public:
     Vec2 screen{640, 960};
     float dpi = 160;
     bool reachable = true;
+    std::shared_ptr<Reachability> reachability;
     std::string dataPath, picturesPath;
     int targetFrameRate = -1;
     bool multiTouch = true;
@@ -58,12 +77,15 @@ struct TimeState {
     double unscaledDeltaTime = 0;
     double timeScale = 1;
     double sceneLoadTime = 0;     // game time when the active scene loaded
+    double frameStart = 0;        // the game clock and the real one as this frame began
+    double unscaledFrameStart = 0;
     long long frameCount = 0;
 };
 
-// Frame phases in which platform and engine systems hook in.
-// Layout runs after every change a frame makes and before it is drawn (UI layouts, scroll views).
-enum class Phase { Input, PreUpdate, PostUpdate, Physics, Layout, Draw, EndOfFrame };
+// Frame phases in which platform and engine systems hook in. Animate follows the routines and
+// delayed calls (the tween library steps there); Layout runs after every change a frame makes and
+// before it is drawn (UI layouts, scroll views).
+enum class Phase { Input, PreUpdate, Animate, PostUpdate, Physics, Layout, Draw, EndOfFrame };
 
 class Engine {
 public:
@@ -76,13 +98,17 @@ public:
     // One frame: input, scene starts, event system, updates, timers and tweens, physics, layout, draw,
     // end-of-frame routines, deferred destroys, then a requested scene load.
     void Step(double dt);
+    // True from the start of a step until its deferred destroys, and inside ForEachObject: the walks
+    // then hold objects and components. An object destroyed meanwhile is gone at once for the game
+    // (callbacks run, references turn null, it leaves the hierarchy) but its memory stays until
+    // the end of the frame; a scene load asked for meanwhile waits for the end of the frame.
+    bool InFrame() const { return walkDepth_ > 0; }
 
     // --- platform
     Platform& platform() { return *platform_; }
     void SetPlatform(std::unique_ptr<Platform> p);
     Prefs& prefs() { return prefs_; }
     TimeState& time() { return time_; }
-    TweenManager& tweens() { return *tweens_; }
     void PushInput(const InputEvent& e) { pendingInput_.push_back(e); }
     const std::vector<InputEvent>& FrameInput() const { return frameInput_; }
 
@@ -104,6 +130,7 @@ public:
     bool LoadSceneListFile(const std::string& file);
     void LoadScene(const std::string& name);  // at the end of this frame
     void LoadSceneJson(const std::string& name, const nlohmann::json& data);  // at the end of this frame
+    // At once (false for an unknown scene); during a frame (InFrame) at the end of the frame.
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
     bool SceneLoadPending() const { return !pendingScene_.empty(); }
@@ -117,6 +144,7 @@ public:
     GameObject* InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source);
     void Destroy(GameObject* go);   // at the end of the frame, with its children
     void Destroy(Component* c);
+    // At once, with its children (during a frame the memory stays until its end, see InFrame).
     void DestroyImmediate(GameObject* go);
     // Whether `go` or an ancestor of it is to be destroyed at the end of this frame.
     bool DestroyPending(const GameObject* go) const;
@@ -138,9 +166,33 @@ public:
 
     // --- systems
     int AddSystem(Phase phase, std::function<void()> f);
-    // Runs when this engine is destroyed (before its objects go), for per-engine services.
-    void AddShutdownHook(std::function<void()> f) { shutdownHooks_.push_back(std::move(f)); }
     void RemoveSystem(int id);
+
+    // --- services: at most one object of each type per engine, for the engine's own systems
+    // (events, physics, drawing, sound, tweens), the platform's and the game's. Added by whoever
+    // needs one first, or by the composition root with its options; torn down in reverse order of
+    // creation once every object of the engine is gone (a service may use those made before it).
+    template <class T>
+    T* FindService() const {
+        for (auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+        return nullptr;
+    }
+    template <class T, class... A>
+    T& AddService(A&&... args) {
+        if (T* existing = FindService<T>()) return *existing;
+        // Made first: a constructor that adds the services it needs puts them before this one.
+        auto made = std::make_shared<T>(std::forward<A>(args)...);
+        T& ref = *made;
+        services_.push_back({std::type_index(typeid(T)), std::move(made)});
+        return ref;
+    }
+    // The service of type T, made with T(Engine&) on first use.
+    template <class T>
+    T& Service() {
+        if (T* s = FindService<T>()) return *s;
+        return AddService<T>(*this);
+    }
 
     // The game time a timed callback stands for: inside a delayed call or a resumed routine, the
     // moment it was due (which may lie inside this frame's step); elsewhere the frame's time.
@@ -166,22 +218,13 @@ public:
     void StartRoutine(Component* c, Routine r);
     void StopRoutines(Component* c);
 
-    // Called by objects and components when their state changes.
-    void OnComponentAdded(Component* c);
-    void OnActivated(GameObject* go);
-    void OnDeactivated(GameObject* go);
-    void MarkStructureDirty() { structureDirty_ = true; }
-
-    // Used by the scene loader.
-    int LoadDepth() const { return loadDepth_; }
-    void BeginLoad() { ++loadDepth_; }
-    void EndLoad() { --loadDepth_; }
-    void AwakeLoaded(const std::vector<GameObject*>& roots);
-    void UnloadScene();
-    void FinishSceneLoad(const std::string& name);
-
 private:
     friend class GameObject;
+    friend struct EngineInternal;  // engine/core/engine_internal.h: the loader's and platform's side
+    struct ServiceSlot {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
     struct InvokeEntry {
         Ref<Component> target;
         std::string method;
@@ -217,10 +260,21 @@ private:
     void CallAwake(Component* c);
     void CallOnEnable(Component* c);
 
+    // Called by objects and components when their state changes.
+    void OnComponentAdded(Component* c);
+    void OnActivated(GameObject* go);
+    void OnDeactivated(GameObject* go);
+    void MarkStructureDirty() { structureDirty_ = true; }
+    // The scene loader's steps (through EngineInternal).
+    void BeginLoad() { ++loadDepth_; }
+    void EndLoad() { --loadDepth_; }
+    void AwakeLoaded(const std::vector<GameObject*>& roots);
+    void UnloadScene();
+    void FinishSceneLoad(const std::string& name);
+
     std::unique_ptr<Platform> platform_;
     Prefs prefs_;
     TimeState time_;
-    std::unique_ptr<TweenManager> tweens_;
     std::vector<std::string> sceneList_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -228,6 +282,7 @@ private:
     bool pendingIsJson_ = false;
 
     std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<std::unique_ptr<GameObject>> dead_;  // destroyed during a walk, freed after it
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;  // hierarchy order, stable-sorted by execution order
     bool structureDirty_ = true;
@@ -243,8 +298,9 @@ private:
     std::vector<SceneLoadedListener> sceneLoaded_;
     int nextListener_ = 1;
     std::vector<System> systems_;
-    std::vector<std::function<void()>> shutdownHooks_;
     int nextSystem_ = 1;
+    std::vector<ServiceSlot> services_;
+    mutable int walkDepth_ = 0;
 
     std::vector<InputEvent> pendingInput_, frameInput_;
     bool pointerDown_ = false;

@@ -149,6 +149,11 @@ Component* GameObject::GetComponentByTypeName(const std::string& typeName) const
 
 bool GameObject::IsDying(const Component* c) { return c->dying_; }
 
+void GameObject::ReleaseHandles() {
+    for (auto& c : components_) c->ReleaseHandle();
+    ReleaseHandle();
+}
+
 // ---- transform
 
 Vec2 GameObject::rectSize() const {

@@ -25,8 +25,6 @@ public:
 
     // --- activity
     bool activeSelf() const { return active_; }
-    // For loaders: sets the flag before any component has woken, with no callbacks.
-    void SetActiveNoNotify(bool on) { active_ = on; }
     bool activeInHierarchy() const;
     void SetActive(bool on);
 
@@ -104,6 +102,8 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend struct EngineInternal;
+    void ReleaseHandles();  // this object's and its components'; see Object::ReleaseHandle
     void Attach(std::unique_ptr<Component> c);
     static bool IsDying(const Component* c);
     void DetachFromParent();

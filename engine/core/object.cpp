@@ -34,7 +34,11 @@ Object::Object() {
     gen_ = t[slot_].gen;
 }
 
-Object::~Object() {
+Object::~Object() { ReleaseHandle(); }
+
+void Object::ReleaseHandle() {
+    if (released_) return;
+    released_ = true;
     auto& t = Table();
     t[slot_].ptr = nullptr;
     if (++t[slot_].gen == 0) t[slot_].gen = 1;

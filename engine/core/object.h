@@ -21,8 +21,14 @@ public:
     // Resolves a slot/generation pair; null when that Object is gone.
     static Object* Resolve(uint32_t slot, uint32_t gen);
 
+protected:
+    // Ends every reference to this Object now, before its memory goes (the engine destroys
+    // objects during a frame and frees them at its end).
+    void ReleaseHandle();
+
 private:
     uint32_t slot_ = 0, gen_ = 0;
+    bool released_ = false;
 };
 
 // A weak reference. Calls through a reference to a destroyed target are the caller's no-op:

@@ -16,6 +16,8 @@ public:
         double gameClock = 0;   // the logical times this routine is at; waits count from them,
         double realClock = 0;   // so a chain of waits lands on exact times, not frame-rounded ones
         long long wakeFrame = 0;
+        bool running = false;  // inside its resume
+        bool stopped = false;  // stopped while running: destroyed once it suspends
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

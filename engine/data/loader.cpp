@@ -8,12 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
 
 namespace dul {
 namespace {
-std::unordered_map<std::string, nlohmann::json> g_cache;
+// Parsed scene files, kept by each engine: a scene opened again loads without reading the disk.
+struct SceneFileCache {
+    explicit SceneFileCache(Engine&) {}
+    std::unordered_map<std::string, nlohmann::json> files;
+};
+std::unordered_map<std::string, nlohmann::json>& Cache() { return Engine::Current().Service<SceneFileCache>().files; }
 
 std::string Describe(const json& j) { return detail::Describe(j); }
 
@@ -121,7 +126,7 @@ GameObject* Build(Engine& e, const json& oj, GameObject* parent, LoadContext& ct
         else if (k == "active") {
             bool on = true;
             FieldCodec<bool>::Read(v, on, ctx);
-            g->SetActiveNoNotify(on);
+            EngineInternal::SetActiveNoNotify(g, on);
         } else if (k == "canvas") {
             FieldCodec<bool>::Read(v, g->isCanvas, ctx);
             if (g->isCanvas) g->canvasSize = e.CanvasSize();
@@ -221,7 +226,7 @@ void ApplyOverride(Engine& e, GameObject* g, const json& over, const std::string
         else if (k == "active") {
             bool on = g->activeSelf();
             FieldCodec<bool>::Read(v, on, ctx);
-            g->SetActiveNoNotify(on);
+            EngineInternal::SetActiveNoNotify(g, on);
         } else if (k == "rect") ReadRect(g, v, ctx);
         else if (k == "components") {
             if (!v.is_array()) ctx.Error("\"components\" must be a list");
@@ -326,7 +331,8 @@ GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadCon
 }  // namespace
 
 const nlohmann::json* SceneLoader::ReadSceneFile(const std::string& file) {
-    if (auto it = g_cache.find(file); it != g_cache.end()) return &it->second;
+    auto& cache = Cache();
+    if (auto it = cache.find(file); it != cache.end()) return &it->second;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LogError(Format("cannot read scene file %s", file.c_str()));
@@ -336,7 +342,7 @@ const nlohmann::json* SceneLoader::ReadSceneFile(const std::string& file) {
     ss << in.rdbuf();
     std::string text = ss.str();
     try {
-        return &(g_cache[file] = nlohmann::json::parse(text));
+        return &(cache[file] = nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         // Name the line and column as well as the byte: that is what an editor shows.
         size_t line = 1, col = 1;
@@ -354,19 +360,26 @@ const nlohmann::json* SceneLoader::ReadSceneFile(const std::string& file) {
 }
 
 void SceneLoader::LoadScene(Engine& e, const std::string& name, const nlohmann::json& data, const std::string& source) {
-    e.UnloadScene();
+    if (e.InFrame()) {
+        // The frame's walks hold the objects an unload would free: the scene opens at its end.
+        LogWarning(Format("scene \"%s\" asked to load during a frame; it opens at the end of the frame",
+                          name.c_str()));
+        e.LoadSceneJson(name, data);
+        return;
+    }
+    EngineInternal::UnloadScene(e);
     LoadContext ctx;
     ctx.file = source;
-    e.BeginLoad();
+    EngineInternal::BeginLoad(e);
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
         ctx.Error("a scene needs a list \"objects\"");
     } else {
         for (auto& oj : data["objects"]) Build(e, oj, nullptr, ctx);
     }
     RunFixups(ctx);
-    e.EndLoad();
-    e.AwakeLoaded(ctx.roots);
-    e.FinishSceneLoad(name);
+    EngineInternal::EndLoad(e);
+    EngineInternal::AwakeLoaded(e, ctx.roots);
+    EngineInternal::FinishSceneLoad(e, name);
 }
 
 GameObject* SceneLoader::Instantiate(Engine& e, const nlohmann::json& data, GameObject* parent,
@@ -374,15 +387,37 @@ GameObject* SceneLoader::Instantiate(Engine& e, const nlohmann::json& data, Game
     LoadContext ctx;
     ctx.file = source;
     const json* root = TemplateRoot(data);
-    e.BeginLoad();
+    EngineInternal::BeginLoad(e);
     GameObject* g = Build(e, *root, nullptr, ctx);
     if (g && parent) g->SetParent(parent, false);
     RunFixups(ctx);
-    e.EndLoad();
-    if (g) e.AwakeLoaded({g});
+    EngineInternal::EndLoad(e);
+    if (g) EngineInternal::AwakeLoaded(e, {g});
     return g;
 }
 
-void SceneLoader::ClearCache() { g_cache.clear(); }
+void SceneLoader::ClearCache() { Cache().clear(); }
+
+namespace {
+// The engine's scene builder: this file's loader.
+class JsonSceneBuilder final : public SceneBuilder {
+public:
+    bool LoadSceneFile(Engine& e, const std::string& name, const std::string& file) override {
+        const nlohmann::json* data = SceneLoader::ReadSceneFile(file);
+        if (!data) return false;
+        SceneLoader::LoadScene(e, name, *data, file);  // cached values keep their place
+        return true;
+    }
+    void LoadScene(Engine& e, const std::string& name, const nlohmann::json& data, const std::string& source) override {
+        SceneLoader::LoadScene(e, name, data, source);
+    }
+    GameObject* Instantiate(Engine& e, const nlohmann::json& data, GameObject* parent,
+                            const std::string& source) override {
+        return SceneLoader::Instantiate(e, data, parent, source);
+    }
+};
+JsonSceneBuilder g_builder;
+[[maybe_unused]] const bool g_builderSet = (EngineInternal::SetSceneBuilder(&g_builder), true);
+}  // namespace
 
 }  // namespace dul

@@ -9,27 +9,16 @@
 
 namespace dul {
 namespace {
-std::unordered_map<Engine*, std::unique_ptr<EventSystem>>& Systems() {
-    static std::unordered_map<Engine*, std::unique_ptr<EventSystem>> m;
-    return m;
-}
 }  // namespace
 
 EventSystem& EventSystem::Install(Engine& e) {
-    auto& slot = Systems()[&e];
-    if (!slot) {
-        slot = std::make_unique<EventSystem>(e);
-        EventSystem* es = slot.get();
-        e.AddSystem(Phase::Input, [es] { es->Process(); });
-        e.AddShutdownHook([&e] { Systems().erase(&e); });
-    }
-    return *slot;
+    if (EventSystem* es = e.FindService<EventSystem>()) return *es;
+    EventSystem& es = e.AddService<EventSystem>(e);
+    e.AddSystem(Phase::Input, [&es] { es.Process(); });
+    return es;
 }
 
-EventSystem* EventSystem::Of(Engine& e) {
-    auto it = Systems().find(&e);
-    return it == Systems().end() ? nullptr : it->second.get();
-}
+EventSystem* EventSystem::Of(Engine& e) { return e.FindService<EventSystem>(); }
 
 float EventSystem::DragThreshold() const {
     float dpi = engine_.platform().Dpi();

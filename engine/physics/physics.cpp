@@ -8,11 +8,6 @@
 
 namespace dul {
 namespace {
-std::unordered_map<Engine*, std::unique_ptr<Physics2D>>& Worlds() {
-    static std::unordered_map<Engine*, std::unique_ptr<Physics2D>> m;
-    return m;
-}
-
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 void Project(const Vec2* pts, int n, Vec2 axis, float& lo, float& hi) {
@@ -121,20 +116,13 @@ bool Overlaps(const Collider2D& a, const Collider2D& b) {
 }
 
 Physics2D& Physics2D::Install(Engine& e) {
-    auto& slot = Worlds()[&e];
-    if (!slot) {
-        slot = std::make_unique<Physics2D>(e);
-        Physics2D* w = slot.get();
-        e.AddSystem(Phase::Physics, [w] { w->Step(); });
-        e.AddShutdownHook([&e] { Worlds().erase(&e); });
-    }
-    return *slot;
+    if (Physics2D* w = e.FindService<Physics2D>()) return *w;
+    Physics2D& w = e.AddService<Physics2D>(e);
+    e.AddSystem(Phase::Physics, [&w] { w.Step(); });
+    return w;
 }
 
-Physics2D* Physics2D::Of(Engine& e) {
-    auto it = Worlds().find(&e);
-    return it == Worlds().end() ? nullptr : it->second.get();
-}
+Physics2D* Physics2D::Of(Engine& e) { return e.FindService<Physics2D>(); }
 
 void Physics2D::Register(Collider2D* c) {
     Ref<Collider2D> r(c);

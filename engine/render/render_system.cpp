@@ -10,11 +10,6 @@
 
 namespace dul {
 namespace {
-std::unordered_map<const Engine*, std::unique_ptr<RenderSystem>>& Systems() {
-    static std::unordered_map<const Engine*, std::unique_ptr<RenderSystem>> m;
-    return m;
-}
-
 struct ListBuilder : DrawVisitor {
     DrawList& out;
     explicit ListBuilder(DrawList& o) : out(o) {}
@@ -25,20 +20,13 @@ struct ListBuilder : DrawVisitor {
 }  // namespace
 
 RenderSystem& RenderSystem::Install(Engine& e) {
-    auto& slot = Systems()[&e];
-    if (!slot) {
-        slot = std::make_unique<RenderSystem>(e);
-        RenderSystem* rs = slot.get();
-        e.AddSystem(Phase::Draw, [rs] { rs->DrawFrame(); });
-        e.AddShutdownHook([&e] { Systems().erase(&e); });
-    }
-    return *slot;
+    if (RenderSystem* rs = e.FindService<RenderSystem>()) return *rs;
+    RenderSystem& rs = e.AddService<RenderSystem>(e);
+    e.AddSystem(Phase::Draw, [&rs] { rs.DrawFrame(); });
+    return rs;
 }
 
-RenderSystem* RenderSystem::Of(const Engine& e) {
-    auto it = Systems().find(&e);
-    return it == Systems().end() ? nullptr : it->second.get();
-}
+RenderSystem* RenderSystem::Of(const Engine& e) { return e.FindService<RenderSystem>(); }
 
 int RenderSystem::AddOverlay(std::function<void(DrawList&)> f) {
     overlays_.emplace_back(nextOverlay_, std::move(f));

@@ -236,7 +236,7 @@ float WrapDegrees(float d) {
 }
 
 TweenManager* CurrentManager() {
-    return Engine::HasCurrent() ? &Engine::Current().tweens() : nullptr;
+    return Engine::HasCurrent() ? &TweenManager::Of(Engine::Current()) : nullptr;
 }
 }  // namespace
 
@@ -270,7 +270,7 @@ struct TweenManager::Impl {
         double t = clock[c];
         if (Engine::HasCurrent()) {
             Engine& e = Engine::Current();
-            if (&e.tweens() == owner) t = std::max(t, c ? e.time().unscaledTime : e.LogicalTime());
+            if (e.FindService<TweenManager>() == owner) t = std::max(t, c ? e.time().unscaledTime : e.LogicalTime());
         }
         return t;
     }
@@ -355,7 +355,7 @@ struct TweenManager::Impl {
         if (!f) return;
         ++callbackDepth;
         // Delayed calls and routines started here count from this callback's moment too.
-        if (dispatching && Engine::HasCurrent() && &Engine::Current().tweens() == owner) {
+        if (dispatching && Engine::HasCurrent() && Engine::Current().FindService<TweenManager>() == owner) {
             Engine::LogicalTimeScope scope(Engine::Current(), dispatchAt[0]);
             f();
         } else {
@@ -1031,7 +1031,27 @@ TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {
 }
 TweenManager::~TweenManager() = default;
 
+TweenManager& TweenManager::Of(Engine& e) {
+    if (TweenManager* m = e.FindService<TweenManager>()) return *m;
+    TweenManager& m = e.AddService<TweenManager>();
+    e.AddSystem(Phase::Animate, [&m, &e] {
+        const TimeState& t = e.time();
+        m.StepFrame(t.frameStart, t.unscaledFrameStart, t.deltaTime, t.unscaledDeltaTime);
+    });
+    return m;
+}
+
+TweenManager* TweenManager::Find(const Engine& e) { return e.FindService<TweenManager>(); }
+
 void TweenManager::Step(double dt, double unscaledDt) {
+    impl_->Step(dt, unscaledDt);
+}
+
+void TweenManager::StepFrame(double gameStart, double realStart, double dt, double unscaledDt) {
+    if (!impl_->stepping) {
+        impl_->clock[0] = gameStart;
+        impl_->clock[1] = realStart;
+    }
     impl_->Step(dt, unscaledDt);
 }
 void TweenManager::Clear() {

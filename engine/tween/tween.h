@@ -32,6 +32,7 @@
 // finished or killed tween do nothing. A tween whose target was destroyed is dropped without a call.
 namespace dul {
 
+class Engine;
 class Object;
 class GameObject;
 class Graphic;
@@ -125,8 +126,8 @@ class Sequence : public Tween {
     Sequence Wrap(const Tween&) const { return *this; }
 };
 
-// Owned by the engine (Engine::Current().tweens()), stepped once per frame after the updates,
-// routines and delayed calls.
+// One per engine: a service of the engine, made on first use (TweenManager::Of) and stepped once
+// per frame in its Animate phase, after the updates, routines and delayed calls.
 class TweenManager {
   public:
     TweenManager();
@@ -134,7 +135,13 @@ class TweenManager {
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    static TweenManager& Of(Engine& e);
+    static TweenManager* Find(const Engine& e);  // null until the engine's first tween
+
     void Step(double dt, double unscaledDt);
+    // A frame's step that starts at the engine's clocks for that frame, so a manager made
+    // part-way through a run stays on the engine's time.
+    void StepFrame(double gameStart, double realStart, double dt, double unscaledDt);
     void Clear();             // drops every tween without a callback
     int ActiveCount() const;  // running tweens and sequences (not counting those inside sequences)
     int PoolSize() const;     // records ever made; they are reused

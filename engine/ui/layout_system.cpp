@@ -9,11 +9,6 @@
 
 namespace dul {
 namespace {
-std::unordered_map<Engine*, std::unique_ptr<LayoutSystem>>& Systems() {
-    static std::unordered_map<Engine*, std::unique_ptr<LayoutSystem>> m;
-    return m;
-}
-
 int Depth(const GameObject* g) {
     int d = 0;
     for (; g; g = g->parent()) ++d;
@@ -28,20 +23,13 @@ void AddOnce(std::vector<Ref<T>>& list, T* p) {
 }  // namespace
 
 LayoutSystem& LayoutSystem::Install(Engine& e) {
-    auto& slot = Systems()[&e];
-    if (!slot) {
-        slot = std::make_unique<LayoutSystem>(e);
-        LayoutSystem* ls = slot.get();
-        e.AddSystem(Phase::Layout, [ls] { ls->Process(); });
-        e.AddShutdownHook([&e] { Systems().erase(&e); });
-    }
-    return *slot;
+    if (LayoutSystem* ls = e.FindService<LayoutSystem>()) return *ls;
+    LayoutSystem& ls = e.AddService<LayoutSystem>(e);
+    e.AddSystem(Phase::Layout, [&ls] { ls.Process(); });
+    return ls;
 }
 
-LayoutSystem* LayoutSystem::Of(Engine& e) {
-    auto it = Systems().find(&e);
-    return it == Systems().end() ? nullptr : it->second.get();
-}
+LayoutSystem* LayoutSystem::Of(Engine& e) { return e.FindService<LayoutSystem>(); }
 
 void LayoutSystem::Add(LayoutGroup* g) { AddOnce(groups_, g); }
 void LayoutSystem::Remove(LayoutGroup* g) { std::erase(groups_, Ref<LayoutGroup>(g)); }

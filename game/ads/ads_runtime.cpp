@@ -11,11 +11,6 @@ namespace dulcino {
 using namespace dul;
 
 namespace {
-std::unordered_map<const Engine*, std::unique_ptr<AdsRuntime>>& Runtimes() {
-    static std::unordered_map<const Engine*, std::unique_ptr<AdsRuntime>> m;
-    return m;
-}
-
 Color ToColor(std::uint32_t rgba) {
     return {float((rgba >> 24) & 0xFF) / 255.f, float((rgba >> 16) & 0xFF) / 255.f,
             float((rgba >> 8) & 0xFF) / 255.f, float(rgba & 0xFF) / 255.f};
@@ -23,20 +18,13 @@ Color ToColor(std::uint32_t rgba) {
 }  // namespace
 
 AdsRuntime& AdsRuntime::Install(Engine& e, AdsOptions options) {
-    auto& slot = Runtimes()[&e];
-    if (!slot) {
-        slot = std::make_unique<AdsRuntime>(e, std::move(options));
-        AdsRuntime* rt = slot.get();
-        rt->system_ = e.AddSystem(Phase::PreUpdate, [rt] { rt->Frame(); });
-        e.AddShutdownHook([&e] { Runtimes().erase(&e); });
-    }
-    return *slot;
+    if (AdsRuntime* rt = e.FindService<AdsRuntime>()) return *rt;
+    AdsRuntime& rt = e.AddService<AdsRuntime>(e, std::move(options));
+    rt.system_ = e.AddSystem(Phase::PreUpdate, [&rt] { rt.Frame(); });
+    return rt;
 }
 
-AdsRuntime* AdsRuntime::Of(const Engine& e) {
-    auto it = Runtimes().find(&e);
-    return it == Runtimes().end() ? nullptr : it->second.get();
-}
+AdsRuntime* AdsRuntime::Of(const Engine& e) { return e.FindService<AdsRuntime>(); }
 
 AdsRuntime& AdsRuntime::Get() {
     return Install(Engine::Current());

@@ -23,9 +23,15 @@ using namespace mobileads;
 
 namespace {
 
+// Decoded ad pictures, kept by each engine.
+struct AdTextureCache {
+    explicit AdTextureCache(Engine&) {}
+    std::unordered_map<std::string, TexturePtr> textures;
+};
+
 // A RawImage shows pixels, not a picture path: decode the picture file once.
 TexturePtr LoadTexture(const std::string& resource) {
-    static std::unordered_map<std::string, TexturePtr> cache;
+    auto& cache = Engine::Current().Service<AdTextureCache>().textures;
     const std::string key = Resources::AssetRoot() + "|" + resource;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     TexturePtr texture;

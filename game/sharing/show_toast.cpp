@@ -12,11 +12,6 @@ using namespace dul;
 
 namespace {
 
-std::unordered_map<const Engine*, std::unique_ptr<JavaBridge>>& Bridges() {
-    static std::unordered_map<const Engine*, std::unique_ptr<JavaBridge>> m;
-    return m;
-}
-
 LogLevel ToLogLevel(int level) {
     switch (level) {
         case android::kLogDebug: return LogLevel::Debug;
@@ -39,20 +34,13 @@ constexpr Color kCream{1.f, 0xF4 / 255.f, 0xE0 / 255.f, 1.f};
 // ---- the run's bridge
 
 JavaBridge& JavaBridge::Install(Engine& e, JavaBridgeOptions options) {
-    auto& slot = Bridges()[&e];
-    if (!slot) {
-        slot = std::make_unique<JavaBridge>(e, options);
-        JavaBridge* jb = slot.get();
-        jb->system_ = e.AddSystem(Phase::PreUpdate, [jb] { jb->Frame(); });
-        e.AddShutdownHook([&e] { Bridges().erase(&e); });
-    }
-    return *slot;
+    if (JavaBridge* jb = e.FindService<JavaBridge>()) return *jb;
+    JavaBridge& jb = e.AddService<JavaBridge>(e, options);
+    jb.system_ = e.AddSystem(Phase::PreUpdate, [&jb] { jb.Frame(); });
+    return jb;
 }
 
-JavaBridge* JavaBridge::Of(const Engine& e) {
-    auto it = Bridges().find(&e);
-    return it == Bridges().end() ? nullptr : it->second.get();
-}
+JavaBridge* JavaBridge::Of(const Engine& e) { return e.FindService<JavaBridge>(); }
 
 JavaBridge& JavaBridge::Get() { return Install(Engine::Current()); }
 

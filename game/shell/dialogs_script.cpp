@@ -10,7 +10,6 @@
 #include "engine/ui/button.h"
 #include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
-#include "platform/http/http.h"
 
 namespace dulcino {
 using namespace dul;
@@ -20,18 +19,6 @@ namespace {
 constexpr const char* kDefaultProbeUrl = "http://www.google.com/";
 constexpr double kDefaultProbeTimeout = 2.0;
 constexpr const char* kDefaultPackage = "com.dulcino.cakemaker";
-
-// A probe of this machine itself never goes through a proxy.
-bool IsLoopback(const std::string& url) {
-    auto start = url.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    auto end = url.find_first_of("/?#", start);
-    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (auto at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
-    if (host.rfind("[::1]", 0) == 0) return true;
-    host = host.substr(0, host.find(':'));
-    return host == "127.0.0.1" || host == "localhost";
-}
 
 }  // namespace
 
@@ -152,16 +139,12 @@ DialogsScript::Probe DialogsScript::CheckForInternetConnection() {
                        kDefaultProbeTimeout));
         timeout = kDefaultProbeTimeout;
     }
-    http::Options options;
-    options.timeoutSeconds = timeout;
-    options.useProxy = !IsLoopback(url);
-    http::OpenResult r = http::Client(options).OpenGet(url);
-    if (r.ok()) {
-        r.stream.Close();  // unread: reaching it is all we wanted
+    ProbeResult r = Engine::Current().platform().ProbeAddress(url, timeout);
+    if (r.outcome == ProbeResult::Outcome::Reachable) {
         Trace("probe", url + " connected");
         return Probe::kConnected;
     }
-    if (r.failure == http::Failure::kWeb) {
+    if (r.outcome == ProbeResult::Outcome::Unreachable) {
         Trace("probe", url + " not connected: " + r.error);
         if (GameObject* t = Engine::Current().Find("Toast"))
             if (auto* toast = t->GetComponent<ShowToast>()) toast->showToastOnUiThread("Error! Internet not Connected");

@@ -1,8 +1,5 @@
 #include "platform/sdl/audio_sdl.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
@@ -388,6 +388,15 @@ std::vector<Engine*>& Users() {
     return users;
 }
 
+// An engine's place on that list, kept as one of its services.
+struct DeviceUse {
+    explicit DeviceUse(Engine& e) : engine(&e) { Users().push_back(engine); }
+    ~DeviceUse() { std::erase(Users(), engine); }
+    DeviceUse(const DeviceUse&) = delete;
+    DeviceUse& operator=(const DeviceUse&) = delete;
+    Engine* engine;
+};
+
 bool OpenDevice(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -420,12 +429,7 @@ bool InstallSdlAudio(Engine& e) {
         }
     }
     AudioSystem::Of(e).SetBackend(&g_device->backend);
-    auto& users = Users();
-    if (std::find(users.begin(), users.end(), &e) == users.end()) {
-        users.push_back(&e);
-        Engine* ep = &e;
-        e.AddShutdownHook([ep] { std::erase(Users(), ep); });
-    }
+    e.Service<DeviceUse>();
     return true;
 }
 

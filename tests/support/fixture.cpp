@@ -8,6 +8,7 @@
 #include "engine/data/loader.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
+#include "platform/http/reachability.h"
 
 namespace dul::test {
 
@@ -60,6 +61,7 @@ void EngineTest::SetUp() {
     engine = std::make_unique<Engine>();
     engine->platform().screen = screen;
     engine->platform().dataPath = data->path();
+    engine->platform().reachability = std::make_shared<dulcino::http::HttpReachability>();
     engine->prefs().Open(data->path());
     EventSystem::Install(*engine);
     Physics2D::Install(*engine);

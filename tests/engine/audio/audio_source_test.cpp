@@ -9,6 +9,7 @@
 #include "engine/audio/gain_ramp.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_backend.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
 #include "tests/support/fixture.h"
 
@@ -273,10 +274,10 @@ class AudioLifetime : public AudioTest, public ::testing::WithParamInterface<boo
 // goes, or the loop would sound on into the next scene.
 TEST_P(AudioLifetime, ALoopEndsWithItsSource) {
     bool woke = GetParam();
-    if (!woke) E().BeginLoad();
+    if (!woke) EngineInternal::BeginLoad(E());
     GameObject* g = E().CreateObject("Sfx");
     AudioSource* s = g->AddComponent<AudioSource>();
-    if (!woke) E().EndLoad();
+    if (!woke) EngineInternal::EndLoad(E());
     PlayLoop(s, "mixing");
     Step();
     ASSERT_TRUE(s->isPlaying());

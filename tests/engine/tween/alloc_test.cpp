@@ -100,7 +100,7 @@ TEST(TweenAllocation, SteadyStepsAllocateNothing) {
     Turnover turnover{objs[8]};
     turnover.Next();
 
-    TweenManager& m = e.tweens();
+    TweenManager& m = TweenManager::Of(e);
     // Warm up: pools and lists reach their size, for long frames too.
     for (int i = 0; i < 600; ++i) m.Step(1 / 60., 1 / 60.);
     m.Step(2.5, 2.5);
@@ -128,7 +128,7 @@ TEST(TweenAllocation, EndedTweensAreReusedThroughTheFreeList) {
         Tweens::DelayedCall(0, [] {});
         e.Step(1 / 60.);
     }
-    EXPECT_LE(e.tweens().PoolSize(), 8);
+    EXPECT_LE(TweenManager::Of(e).PoolSize(), 8);
 }
 
 // A sequence killed before it ran frees its tween records during the next step; tweens made later in
@@ -154,7 +154,7 @@ TEST(TweenAllocation, RecordsFreedDuringAStepAreReusedOnlyAfterIt) {
     e.Step(1 / 60.);
     EXPECT_EQ(updates[0], 1);
     EXPECT_EQ(updates[1], 1);
-    EXPECT_EQ(e.tweens().ActiveCount(), 3);
+    EXPECT_EQ(TweenManager::Of(e).ActiveCount(), 3);
 }
 
 }  // namespace

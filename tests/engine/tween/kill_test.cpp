@@ -41,7 +41,7 @@ TEST_F(TweenFixture, KillingByTargetFromTheTargetsOwnCallbackInALongFrame) {
     e.Step(10);
     EXPECT_EQ(log, std::vector<std::string>{"sequence 0.25"});
     EXPECT_FALSE(Tweens::IsTweening(A));
-    EXPECT_EQ(e.tweens().ActiveCount(), 0);
+    EXPECT_EQ(TweenManager::Of(e).ActiveCount(), 0);
 }
 
 TEST_F(TweenFixture, KillingATweenThatIsDueLaterInTheSameStep) {
@@ -165,7 +165,7 @@ TEST_F(TweenFixture, ADestroyedTargetDropsItsTweensWithoutACall) {
     Run(3);
     EXPECT_EQ(log, std::vector<std::string>{"mixed"});  // what does not need A goes on
     EXPECT_EQ(X(B), 10.f);
-    EXPECT_EQ(e.tweens().ActiveCount(), 0);
+    EXPECT_EQ(TweenManager::Of(e).ActiveCount(), 0);
 }
 
 TEST_F(TweenFixture, ACallbackMayDestroyItsOwnTarget) {
@@ -177,7 +177,7 @@ TEST_F(TweenFixture, ACallbackMayDestroyItsOwnTarget) {
     e.Step(0.5);
     e.Step(1);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(e.tweens().ActiveCount(), 0);
+    EXPECT_EQ(TweenManager::Of(e).ActiveCount(), 0);
 }
 
 TEST_F(TweenFixture, ATargetDestroyedInsideALongFrameStopsItsTweensAtThatMoment) {

@@ -42,7 +42,7 @@ TEST_F(TweenFixture, AnyCutOfTheTimeFiresEverythingOnceInOrder) {
                                                  "y done 3", "call 3.5", "sequence done 3.5", "delay 4"}));
         EXPECT_EQ(X(A), 100.f);
         EXPECT_EQ(Y(A), 0.f);  // two yoyo plays: there and back
-        EXPECT_EQ(e.tweens().ActiveCount(), 0);
+        EXPECT_EQ(TweenManager::Of(e).ActiveCount(), 0);
     }
 }
 

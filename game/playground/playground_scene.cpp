@@ -1,4 +1,4 @@
-#include "game/interaction/playground_scene.h"
+#include "game/playground/playground_scene.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
