@@ -631,9 +631,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
         return false;
     }
     if (InFrame()) {
-        LogOnce(LogLevel::Warning, "load-scene-now:" + name,
-                Format("LoadSceneNow(\"%s\") during a frame: the scene opens at the end of the frame instead",
-                       name.c_str()));
+        LogWarning(Format("LoadSceneNow(\"%s\") during a frame: the scene opens at the end of the frame instead",
+                          name.c_str()));
         LoadScene(name);
         return true;
     }
