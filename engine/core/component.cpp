@@ -64,11 +64,11 @@ bool Component::CallMethod(const std::string& method, const Value& arg) {
     return true;
 }
 
-bool Graphic::Raycast(Vec2 local) const {
+Rect Graphic::HitRect() const {
     Rect r = gameObject()->localRect();
     if (r.w == 0 && r.h == 0 && sprite) r = {-gameObject()->pivot.x * sprite->size.x, -gameObject()->pivot.y * sprite->size.y,
                                              sprite->size.x, sprite->size.y};
-    return r.Contains(local);
+    return r;
 }
 
 // ---- Value

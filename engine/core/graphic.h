@@ -21,8 +21,11 @@ public:
 
     // Adds this graphic's quads; `world` maps its local space to canvas units.
     virtual void Draw(DrawList& /*list*/, const Affine& /*world*/, float /*parentAlpha*/) {}
+    // Where a touch takes it, in local units: its rect, or its sprite's native size when the rect
+    // is empty.
+    virtual Rect HitRect() const;
     // Whether a screen point, already mapped to this object's local space, hits it.
-    virtual bool Raycast(Vec2 local) const;
+    virtual bool Raycast(Vec2 local) const { return HitRect().Contains(local); }
 };
 
 }  // namespace dul

@@ -17,11 +17,18 @@ DUL_REGISTER(Image) {
         .field("preserveAspect", &Image::preserveAspect)
         .field("fillAmount", &Image::fillAmount)
         .field("fillMethod", &Image::fillMethod)
+        .field("touchPadding", &Image::touchPadding)
         .method("SetNativeSize", &Image::SetNativeSize);
 }
 
 void Image::SetNativeSize() {
     if (sprite && gameObject()) gameObject()->SetSizeWithCurrentAnchors(sprite->size);
+}
+
+Rect Image::HitRect() const {
+    Rect r = Graphic::HitRect();
+    const RectOffset& p = touchPadding;
+    return {r.x - p.left, r.y - p.bottom, r.w + p.horizontal(), r.h + p.vertical()};
 }
 
 Rect Image::PictureRect() const {

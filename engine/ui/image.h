@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/graphic.h"
+#include "engine/ui/rect_offset.h"
 
 namespace dul {
 
@@ -12,6 +13,9 @@ public:
     bool preserveAspect = false;  // fit the picture inside the rect, placed by the pivot
     float fillAmount = 1;         // 0..1: the part shown, from the left (or from the bottom)
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Extra room around the rect that still takes a touch, so a small picture is a finger-sized
+    // target; not drawn.
+    RectOffset touchPadding;
 
     // Sizes the rect to the sprite's native size.
     void SetNativeSize();
@@ -19,6 +23,7 @@ public:
     Rect PictureRect() const;
 
     void Draw(DrawList& list, const Affine& world, float parentAlpha) override;
+    Rect HitRect() const override;
 };
 
 }  // namespace dul

@@ -3,22 +3,9 @@
 #include <vector>
 
 #include "engine/core/registry.h"
+#include "engine/ui/rect_offset.h"
 
 namespace dul {
-
-// Space kept free inside a rect's edges, in canvas units. Scene data: one number for all four
-// sides, or [left, right, top, bottom].
-struct RectOffset {
-    float left = 0, right = 0, top = 0, bottom = 0;
-    float horizontal() const { return left + right; }
-    float vertical() const { return top + bottom; }
-    bool operator==(const RectOffset&) const = default;
-};
-
-template <>
-struct FieldCodec<RectOffset> {
-    static void Read(const json& j, RectOffset& m, LoadContext& ctx);
-};
 
 // Where children sit in the space a layout leaves them (scene data: the number).
 enum class TextAnchor {

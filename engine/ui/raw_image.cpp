@@ -58,6 +58,4 @@ void RawImage::Draw(DrawList& list, const Affine& world, float parentAlpha) {
     list.AddTexture(texture.get(), r, world, c, uv);
 }
 
-bool RawImage::Raycast(Vec2 local) const { return DrawRect().Contains(local); }
-
 }  // namespace dul

@@ -13,7 +13,7 @@ public:
 
     void SetNativeSize();
     void Draw(DrawList& list, const Affine& world, float parentAlpha) override;
-    bool Raycast(Vec2 local) const override;
+    Rect HitRect() const override { return DrawRect(); }
 
 private:
     Rect DrawRect() const;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/tween/tween.h"
+#include "game/interaction/drop_target.h"
 
 namespace dulcino {
 using namespace dul;
@@ -27,7 +28,31 @@ void Item::Awake() {
     startRotation = gameObject()->localEulerAngles;
     startScale = gameObject()->localScale;
     if (auto* img = gameObject()->GetComponent<Image>()) origionalSprite = img->sprite;
+    if (!gameObject()->GetComponent<Collider2D>()) {
+        pictureContact_ = gameObject()->AddComponent<BoxCollider2D>();
+        FitContactToPicture();
+    }
     if (canAnimate) Animate();
+}
+
+bool Item::TapToPlaceOn() { return PlayerPrefs().GetInt("TapToPlace", 0) != 0; }
+
+void Item::FitContactToPicture() {
+    BoxCollider2D* box = pictureContact_.get();
+    Image* img = gameObject()->GetComponent<Image>();
+    if (!box || !img) return;
+    Rect r = img->PictureRect();
+    box->size = {r.w, r.h};
+    box->offset = {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+bool Item::BodyAwake() const {
+    Rigidbody2D* b = rigidBody_.get();
+    return b && b->enabled();
+}
+
+void Item::WakeBody() {
+    if (Rigidbody2D* b = rigidBody_.get()) b->SetEnabled(true);
 }
 
 Image* Item::FrontImage() const {
@@ -66,12 +91,14 @@ void Item::EndIdleCycle() {
 }
 
 void Item::OnPointerDown(PointerEventData&) {
-    if (!canDrag) return;
+    if (!canDrag || flying_) return;
     isHoldingItem_ = true;
+    moved_ = false;
     GameObject* go = gameObject();
     if (!useDefaultRotation) go->localEulerAngles = holdRotation;
     go->localScale = useDefaultScale ? startScale : holdScale;
     if (holdSprite) ShowSprite(holdSprite);
+    FitContactToPicture();
     startParent_ = go->parent();
     siblingIndex_ = go->GetSiblingIndex();
     GameObject* root = go->root();
@@ -80,6 +107,8 @@ void Item::OnPointerDown(PointerEventData&) {
         go->SetSiblingIndex(std::max(0, root->childCount() - 2));
     }
     if (!rigidBody_) rigidBody_ = go->AddComponent<Rigidbody2D>();
+    // Asleep until the item moves: where it rests it may already overlap its target.
+    rigidBody_->SetEnabled(false);
     if (GameObject* s = shadow_.get()) {
         Tweens::Kill(s);
         s->SetActive(false);
@@ -95,11 +124,55 @@ void Item::OnDrag(PointerEventData&) {
     p.y = std::min(p.y, 0.78f * e.platform().ScreenSize().y);
     Vec2 w = e.ScreenToWorld(p);
     gameObject()->SetPosition({w.x, w.y, gameObject()->position().z});
+    if (!moved_) {
+        moved_ = true;
+        WakeBody();
+    }
 }
 
 void Item::OnPointerUp(PointerEventData&) {
+    if (flying_) return;
+    if (canDrag && isHoldingItem_ && !moved_ && placeOnTap && TapToPlaceOn() && StartPlacing()) return;
     RemoveBody();
     if (!canDrag || !isHoldingItem_) return;
+    SnapBack();
+}
+
+bool Item::StartPlacing() {
+    Engine& e = Engine::Current();
+    GameObject* go = gameObject();
+    for (const std::string& name : itemsToInteractWith) {
+        GameObject* target = e.Find(name);
+        if (!target || target == go) continue;
+        Vec2 to = target->position().xy();
+        if (auto* dt = target->GetComponent<DropTarget>()) to = dt->CatchCentre();
+        flying_ = true;
+        Ref<Item> self(this);
+        flight_ = Tweens::Move(go, {to.x, to.y, go->position().z}, kPlaceSeconds)
+                      .SetEase(Ease::OutExpo)
+                      .OnComplete([self] {
+                          Item* it = self.get();
+                          if (!it) return;
+                          it->flying_ = false;
+                          it->moved_ = true;
+                          it->WakeBody();  // the contact comes from this frame's physics step
+                          Tweens::DelayedCall(0.05f, [self] {
+                              if (Item* i = self.get()) i->AfterPlacing();
+                          }, it);
+                      });
+        return true;
+    }
+    return false;
+}
+
+void Item::AfterPlacing() {
+    if (!isHoldingItem_) return;
+    // Taken or not, the body goes now, as a lifted finger would take it.
+    RemoveBody();
+    if (canDrag) SnapBack();
+}
+
+void Item::SnapBack() {
     isHoldingItem_ = false;
     GameObject* go = gameObject();
     if (GameObject* p = startParent_.get()) go->SetParent(p, true);
@@ -114,6 +187,10 @@ void Item::OnPointerUp(PointerEventData&) {
 }
 
 void Item::Reset() {
+    if (flying_) {
+        flight_.Kill();
+        flying_ = false;
+    }
     RemoveBody();
     GameObject* go = gameObject();
     if (GameObject* p = startParent_.get()) {
@@ -215,6 +292,7 @@ DUL_REGISTER(Item) {
         .field("canDrag", &Item::canDrag)
         .field("canAnimate", &Item::canAnimate)
         .field("animType", &Item::animType)
+        .field("placeOnTap", &Item::placeOnTap)
         .method("EnableDrag", &Item::EnableDrag)
         .method("DoAnimate", &Item::DoAnimate)
         .method("Reset", &Item::Reset)

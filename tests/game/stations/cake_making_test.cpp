@@ -181,7 +181,9 @@ TEST_F(StationTest, LetGoOutsideTheBowlReturnsAtOnceAndTheHintStaysAway) {
     EXPECT_TRUE(help->isShowingHelp);
     EXPECT_TRUE(help->hand()->activeSelf());  // pointing since 1.95 s
     Vec2 at = ScreenOfItem(flour);
-    Drag(at, ScreenOfWorld({250, 250}), 8);  // up and away, clear of the bowl
+    // Straight up and away, clear of the bowl: where the bag rests it overlaps the bowl's catch
+    // area, so any move from there would be a drop.
+    Drag(at, ScreenOfWorld({250, 250}), 1);
     GameObject* g = flour->gameObject();
     EXPECT_EQ(g->parent(), Find("Ingredients"));
     EXPECT_NEAR(g->anchoredPosition().x, 169, 1e-3);
@@ -286,6 +288,8 @@ TEST_F(StationTest, EachEggBreaksInTurnAndTheStationMovesOnAfterTheThird) {
         for (auto* c : shelf->children()) n += c->name == "Egg";
         return n;
     };
+    const int onShelf = eggsOnShelf();  // the tray holds as many eggs as are used, or more
+    ASSERT_GE(onShelf, 3);
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         Item* egg = WaitForOffer(12);
@@ -298,7 +302,7 @@ TEST_F(StationTest, EachEggBreaksInTurnAndTheStationMovesOnAfterTheThird) {
         EXPECT_EQ(Count("egg_crack"), cracks + 1);
         Up(ScreenOf("Bowl", {0, 40}));
         EXPECT_FALSE(dragged.get());
-        EXPECT_EQ(eggsOnShelf(), 3 - k);
+        EXPECT_EQ(eggsOnShelf(), onShelf - 1 - k);
         GameObject* broken = station->eggs[size_t(k)].get();
         EXPECT_TRUE(broken->activeSelf());
         Image* img = broken->GetComponent<Image>();
@@ -317,13 +321,13 @@ TEST_F(StationTest, EachEggBreaksInTurnAndTheStationMovesOnAfterTheThird) {
             EXPECT_TRUE(help->isShowingHelp);
         }
     }
-    // After the third the pair leaves; the fourth egg is never used.
+    // After the third the pair leaves; an egg beyond the third would never be used.
     int outs = Count("slide_out");
     Item* butter = WaitForOffer(12);
     ASSERT_NE(butter, nullptr);
     EXPECT_EQ(butter->gameObject()->name, "Butter");
     EXPECT_EQ(Count("slide_out"), outs + 1);
-    EXPECT_EQ(eggsOnShelf(), 1);
+    EXPECT_EQ(eggsOnShelf(), onShelf - 3);
     EXPECT_NEAR(shelf->localPosition().x, -470, 1e-3);
 }
 

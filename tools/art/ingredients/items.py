@@ -160,7 +160,7 @@ def milk_jug():
     return svg(W, H, b, d)
 
 
-# ---------------------------------------------------------------- egg 60 x 76 and shelf 260 x 60
+# ---------------------------------------------------------------- egg 60 x 76 and shelf 260 x 60 (three cups)
 EGG = 'M 30 4 C 47 4, 56 30, 56 46 C 56 63, 45 72, 30 72 C 15 72, 4 63, 4 46 C 4 30, 13 4, 30 4 Z'
 
 
@@ -179,9 +179,10 @@ def egg_shelf():
     b = ''
     b += rect(4, 18, 252, 38, rx=14, fill='url(#wd)', stroke=OL, sw=5)
     b += path('M 14 30 L 246 30', stroke='#F4D1AC', sw=3, stroke_opacity=0.8)
-    for x in (37, 99, 161, 223):
+    # three cups, as many as the station uses, far enough apart for a finger-sized touch on each
+    for x in (42, 130, 218):
         b += ellipse(x, 26, 22, 7, fill='#8E5A37', stroke=OL, sw=3.5)
-    for x in (68, 130, 192):
+    for x in (86, 174):
         b += path('M %d 44 C %d 40, %d 40, %d 44' % (x - 8, x - 4, x + 4, x + 8), stroke='#8E5A37', sw=3)
     b += circle(14, 44, 3, fill='#8E5A37', stroke=None)
     b += circle(246, 44, 3, fill='#8E5A37', stroke=None)

@@ -27,7 +27,7 @@ ITEMS = {
 }
 SUGAR_ON_SPOON = (-50, 11)
 BP_ON_SPOON = (50, 11)
-EGG_ON_SHELF = [(-93, 35), (-31, 35), (31, 35), (93, 35)]
+EGG_ON_SHELF = [(-88, 35), (0, 35), (88, 35)]
 EGG_SHADOW = (0, -34)
 BUTTER_SLICES = [(-45, 3), (-25, 3), (-5, 3)]
 

@@ -145,14 +145,15 @@ def cake():
     p = rest('EggShelf')
     eggs_w = [plus(p, e) for e in EGG_ON_SHELF]
     add(m, F, 'EggShelf', p,
-        'Wooden egg tray holding 4 eggs, the egg entry of `ingredients` at its left-hand place (x -153). Make the entry an '
-        'object at this place whose children are, in order: EggShelfShadow, EggShelf (this picture), then four "Egg" items '
-        'at local %s. The station always uses the LAST child, so the right-most egg (nearest the bowl) goes first; only 3 are used. '
+        'Wooden egg tray with three cups, one for each egg the station uses, 88 apart so each egg can have a 48 dp touch '
+        'area of its own. The egg entry of `ingredients` at its left-hand place (x -153). Make the entry an '
+        'object at this place whose children are, in order: EggShelfShadow, EggShelf (this picture), then three "Egg" items '
+        'at local %s. The station always uses the LAST child, so the right-most egg (nearest the bowl) goes first. '
         'Nothing may come after the eggs.' % ', '.join(pt(e) for e in EGG_ON_SHELF))
     add(m, F, 'EggShelfShadow', plus(p, ITEMS['EggShelf'][1]), 'Soft shadow under the egg tray, local %s of the egg entry; first child.'
         % pt(ITEMS['EggShelf'][1]))
     add(m, F, 'Egg', eggs_w[-1],
-        'Item "Egg" (one egg standing in a cup of the tray). Four of them at %s (the last one listed is the last child). '
+        'Item "Egg" (one egg standing in a cup of the tray). Three of them at %s (the last one listed is the last child). '
         'Each has children "Shadow" (EggShadow) and a front image. No hold picture.' % ', '.join(pt(e) for e in eggs_w))
     add(m, F, 'EggShadow', plus(eggs_w[-1], EGG_SHADOW), 'Child "Shadow" of each "Egg" at local %s.' % pt(EGG_SHADOW))
     # butter
