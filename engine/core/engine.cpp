@@ -41,7 +41,19 @@ void Platform::Quit() {
     Trace("quit", "");
 }
 
-Engine::Engine() : platform_(std::make_unique<Platform>()) {
+std::vector<void (*)()>& RunResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+void Engine::AddRunReset(void (*reset)()) { RunResets().push_back(reset); }
+
+Engine::Engine() : platform_(std::make_unique<Platform>()), resources_(Resources::AssetRoot()),
+      settings_(Settings::Current()) {
+    if (!g_current) {
+        ForgetLoggedOnce();
+        for (auto* reset : RunResets()) reset();
+    }
     previous_ = g_current;
     g_current = this;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 
 namespace dul {
 
@@ -95,6 +96,12 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
+    // Process-wide records that live for one run (the game's scene hand-off record) register
+    // their reset here. The resets, and the log's memory of lines said once, run as each run
+    // starts: whenever an engine is made while no other runs. So every run, and every test,
+    // starts from a fresh world without resetting anything by hand.
+    static void AddRunReset(void (*reset)());
+
     // One frame: input, scene starts, event system, updates, timers and tweens, physics, layout, draw,
     // end-of-frame routines, deferred destroys, then a requested scene load.
     void Step(double dt);
@@ -108,6 +115,10 @@ public:
     Platform& platform() { return *platform_; }
     void SetPlatform(std::unique_ptr<Platform> p);
     Prefs& prefs() { return prefs_; }
+    // This engine's asset folder and loaded pictures, sounds and templates (Resources:: for short).
+    ResourceStore& resources() { return resources_; }
+    // This engine's settings (Settings:: for short), a copy of those set before it was made.
+    SettingsStore& settings() { return settings_; }
     TimeState& time() { return time_; }
     void PushInput(const InputEvent& e) { pendingInput_.push_back(e); }
     const std::vector<InputEvent>& FrameInput() const { return frameInput_; }
@@ -273,6 +284,8 @@ private:
     void FinishSceneLoad(const std::string& name);
 
     std::unique_ptr<Platform> platform_;
+    ResourceStore resources_;  // outlives the objects, which hold its sprites and clips
+    SettingsStore settings_;
     Prefs prefs_;
     TimeState time_;
     std::vector<std::string> sceneList_;

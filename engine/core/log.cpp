@@ -61,6 +61,11 @@ void LogOnce(LogLevel level, const std::string& key, const std::string& text) {
     LogMessage(level, text);
 }
 
+void ForgetLoggedOnce() {
+    std::lock_guard<std::mutex> lock(g_mu);
+    g_once.clear();
+}
+
 int AddTraceSink(TraceSink sink) {
     std::lock_guard<std::mutex> lock(g_mu);
     g_sinks.emplace_back(g_next, std::move(sink));

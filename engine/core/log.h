@@ -19,6 +19,8 @@ inline void LogError(const std::string& t) { LogMessage(LogLevel::Error, t); }
 // Logs `text` only the first time this key is seen, so a missing picture drawn every frame is
 // reported once.
 void LogOnce(LogLevel level, const std::string& key, const std::string& text);
+// Forgets which keys were said: a new run says them again (the engine calls it as a run starts).
+void ForgetLoggedOnce();
 
 // Trace: one line per notable event ("scene", "sound", "url", "toast", "log", "pref", "quit", …).
 // Sinks see every event; the --trace flag adds one that prints them.

@@ -10,22 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 #include <vorbis/vorbisfile.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_file.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/svg_info.h"
 
 namespace dul {
 namespace fs = std::filesystem;
 namespace {
-std::string g_root = DULCINO_SOURCE_DIR "/assets";
-std::unordered_map<std::string, SpritePtr> g_sprites;
-std::unordered_map<std::string, AudioClipPtr> g_clips;
-std::unordered_map<std::string, PrefabPtr> g_prefabs;
-AudioLoader* g_audio = nullptr;
 
 bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(file, out); }
 
@@ -94,22 +90,28 @@ float WavLength(std::istream& in, uint64_t fileSize, std::string* why) {
 
 bool ReadWholeFile(const std::string& file, std::string& out) { return ReadDataFile(file, out); }
 
-void Resources::SetAssetRoot(const std::string& dir) { g_root = dir; }
-const std::string& Resources::AssetRoot() { return g_root; }
+ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) {}
+ResourceStore::~ResourceStore() { Clear(); }
 
-bool Resources::PrefabExists(const std::string& path) {
-    return g_prefabs.count(path) || fs::exists(g_root + "/Resources/" + path + ".json");
+void ResourceStore::SetAssetRoot(const std::string& dir) {
+    if (dir == root_) return;
+    Clear();
+    root_ = dir;
 }
 
-bool Resources::SpriteExists(const std::string& path) {
-    return fs::exists(g_root + "/Resources/" + path + ".svg") || fs::exists(g_root + "/Resources/" + path + ".png");
+bool ResourceStore::PrefabExists(const std::string& path) const {
+    return prefabs_.count(path) || fs::exists(root_ + "/Resources/" + path + ".json");
 }
 
-SpritePtr Resources::LoadSprite(const std::string& path) {
-    if (auto it = g_sprites.find(path); it != g_sprites.end()) return it->second;
+bool ResourceStore::SpriteExists(const std::string& path) const {
+    return fs::exists(root_ + "/Resources/" + path + ".svg") || fs::exists(root_ + "/Resources/" + path + ".png");
+}
+
+SpritePtr ResourceStore::LoadSprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     auto s = std::make_shared<Sprite>();
     s->path = path;
-    std::string svg = g_root + "/Resources/" + path + ".svg";
+    std::string svg = root_ + "/Resources/" + path + ".svg";
     std::string text;
     std::string why;
     if (ReadDataFile(svg, text, &why)) {
@@ -122,7 +124,7 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
         LogWarning(Format("cannot read picture %s (%s); drawn as a placeholder", svg.c_str(), why.c_str()));
         s->size = {64, 64};
         s->missing = true;
-    } else if (fs::exists(g_root + "/Resources/" + path + ".png")) {
+    } else if (fs::exists(root_ + "/Resources/" + path + ".png")) {
         s->size = {0, 0};  // the renderer reads a bitmap's size when it loads it
     } else {
         LogOnce(LogLevel::Warning, "sprite:" + path,
@@ -130,12 +132,12 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
         s->size = {64, 64};
         s->missing = true;
     }
-    g_sprites[path] = s;
+    sprites_[path] = s;
     return s;
 }
 
-AudioClipPtr Resources::LoadClip(const std::string& path) {
-    if (auto it = g_clips.find(path); it != g_clips.end()) return it->second;
+AudioClipPtr ResourceStore::LoadClip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     auto c = std::make_shared<AudioClip>();
     c->path = path;
     auto slash = path.find_last_of('/');
@@ -144,7 +146,7 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
     // (a sound under work). The length comes from the file itself, so a run without a sound device
     // (headless, tests) times every clip as the device plays it, and the header is checked here,
     // so the mixer never sees a file that claims what it does not have.
-    const std::string base = g_root + "/sounds/" + path;
+    const std::string base = root_ + "/sounds/" + path;
     std::string file = base + ".ogg", why;
     const bool ogg = fs::exists(file);
     if (!ogg) file = base + ".wav";
@@ -168,16 +170,16 @@ AudioClipPtr Resources::LoadClip(const std::string& path) {
             c->missing = true;
         } else {
             c->length = float(seconds);
-            if (g_audio) g_audio->Load(*c, file);
+            if (audio_) audio_->Load(*c, file);
         }
     }
-    g_clips[path] = c;
+    clips_[path] = c;
     return c;
 }
 
-PrefabPtr Resources::LoadPrefab(const std::string& path) {
-    if (auto it = g_prefabs.find(path); it != g_prefabs.end()) return it->second;
-    std::string file = g_root + "/Resources/" + path + ".json";
+PrefabPtr ResourceStore::LoadPrefab(const std::string& path) {
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
+    std::string file = root_ + "/Resources/" + path + ".json";
     std::string text;
     if (!ReadFile(file, text)) {
         LogError(Format("missing template %s", file.c_str()));
@@ -191,23 +193,42 @@ PrefabPtr Resources::LoadPrefab(const std::string& path) {
         LogError(Format("%s: broken JSON at byte %zu: %s", file.c_str(), e.byte, e.what()));
         return nullptr;
     }
-    g_prefabs[path] = p;
+    prefabs_[path] = p;
     return p;
 }
 
-void Resources::SetAudioLoader(AudioLoader* loader) {
-    if (g_audio)
-        for (auto& [k, c] : g_clips) g_audio->Unload(*c);
-    g_audio = loader;
-    g_clips.clear();
+void ResourceStore::SetAudioLoader(AudioLoader* loader) {
+    if (loader == audio_) return;
+    if (audio_)
+        for (auto& [k, c] : clips_) audio_->Unload(*c);
+    audio_ = loader;
+    clips_.clear();
 }
 
-void Resources::Clear() {
-    if (g_audio)
-        for (auto& [k, c] : g_clips) g_audio->Unload(*c);
-    g_sprites.clear();
-    g_clips.clear();
-    g_prefabs.clear();
+void ResourceStore::Clear() {
+    if (audio_)
+        for (auto& [k, c] : clips_) audio_->Unload(*c);
+    sprites_.clear();
+    clips_.clear();
+    prefabs_.clear();
 }
+
+// ---- the running engine's
+
+ResourceStore& Resources::Current() {
+    // Used only while no engine runs: it holds the folder new engines start from.
+    static ResourceStore beforeAnyEngine;
+    return Engine::HasCurrent() ? Engine::Current().resources() : beforeAnyEngine;
+}
+
+void Resources::SetAssetRoot(const std::string& dir) { Current().SetAssetRoot(dir); }
+const std::string& Resources::AssetRoot() { return Current().AssetRoot(); }
+SpritePtr Resources::LoadSprite(const std::string& path) { return Current().LoadSprite(path); }
+AudioClipPtr Resources::LoadClip(const std::string& path) { return Current().LoadClip(path); }
+PrefabPtr Resources::LoadPrefab(const std::string& path) { return Current().LoadPrefab(path); }
+bool Resources::SpriteExists(const std::string& path) { return Current().SpriteExists(path); }
+bool Resources::PrefabExists(const std::string& path) { return Current().PrefabExists(path); }
+void Resources::SetAudioLoader(AudioLoader* loader) { Current().SetAudioLoader(loader); }
+void Resources::Clear() { Current().Clear(); }
 
 }  // namespace dul

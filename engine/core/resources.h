@@ -51,23 +51,61 @@ bool ReadWholeFile(const std::string& file, std::string& out);
 // reason, when it is not one or its chunks claim more bytes than the file has.
 float WavLength(std::istream& in, uint64_t fileSize, std::string* why = nullptr);
 
+// One engine's resources: the asset folder (holds Resources/, sounds/, scenes/, fonts/) and what
+// was loaded from it, by path. Each engine owns one (Engine::resources()), so every run and every
+// test starts with nothing loaded.
+class ResourceStore {
+public:
+    explicit ResourceStore(std::string root = "");
+    ~ResourceStore();  // unloads its clips' audio data
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    // A new folder drops what was loaded from the old one.
+    void SetAssetRoot(const std::string& dir);
+    const std::string& AssetRoot() const { return root_; }
+    std::string AssetPath(const std::string& rel) const { return root_ + "/" + rel; }
+
+    // Never null: a missing resource gives a placeholder (magenta sprite, silent clip) and one log line.
+    SpritePtr LoadSprite(const std::string& path);
+    AudioClipPtr LoadClip(const std::string& path);
+    // Null, with one log line, when the template is missing or broken.
+    PrefabPtr LoadPrefab(const std::string& path);
+    bool SpriteExists(const std::string& path) const;
+    bool PrefabExists(const std::string& path) const;
+
+    // The audio backend's loader (not owned; null: clips are timed but hold no audio data).
+    // Clips loaded before are dropped, their data unloaded by the old loader.
+    void SetAudioLoader(AudioLoader* loader);
+    void Clear();  // drops every loaded resource
+
+private:
+    std::string root_;
+    std::unordered_map<std::string, SpritePtr> sprites_;
+    std::unordered_map<std::string, AudioClipPtr> clips_;
+    std::unordered_map<std::string, PrefabPtr> prefabs_;
+    AudioLoader* audio_ = nullptr;
+};
+
+// The running engine's resources, for game code. Before any engine exists (a program setting
+// itself up), SetAssetRoot sets the folder every engine made afterwards starts from.
 class Resources {
 public:
-    // Root folder of the assets (holds Resources/, sounds/, scenes/, fonts/).
     static void SetAssetRoot(const std::string& dir);
     static const std::string& AssetRoot();
     static std::string AssetPath(const std::string& rel) { return AssetRoot() + "/" + rel; }
 
-    // Never null: a missing resource gives a placeholder (magenta sprite, silent clip) and one log line.
     static SpritePtr LoadSprite(const std::string& path);
     static AudioClipPtr LoadClip(const std::string& path);
-    // Null, with one log line, when the template is missing or broken.
     static PrefabPtr LoadPrefab(const std::string& path);
     static bool SpriteExists(const std::string& path);
     static bool PrefabExists(const std::string& path);
 
     static void SetAudioLoader(AudioLoader* loader);
-    static void Clear();  // drops every cached resource
+    static void Clear();
+
+    // The store calls go to: the current engine's, or the one used before any engine exists.
+    static ResourceStore& Current();
 };
 
 }  // namespace dul

@@ -4,7 +4,7 @@
 namespace dulcino {
 
 // The run-wide hand-off record read by the loading scene: which scene it opens next, and whether
-// an interstitial may be shown on the way. Never persisted.
+// an interstitial may be shown on the way. Never persisted; every run starts with it empty.
 struct Constants {
     static std::string sceneToLoad;  // kept after the load
     static bool showAdOnLoad;        // only the loading scene clears it

@@ -388,9 +388,9 @@ std::vector<Engine*>& Users() {
     return users;
 }
 
-// An engine's place on that list, kept as one of its services.
+// Takes an engine off that list when it goes (one of its services).
 struct DeviceUse {
-    explicit DeviceUse(Engine& e) : engine(&e) { Users().push_back(engine); }
+    explicit DeviceUse(Engine& e) : engine(&e) {}
     ~DeviceUse() { std::erase(Users(), engine); }
     DeviceUse(const DeviceUse&) = delete;
     DeviceUse& operator=(const DeviceUse&) = delete;
@@ -415,7 +415,6 @@ bool OpenDevice(std::string& why) {
     g_device = new Device();
     g_device->backend.Init(total, kOwnChannels);
     g_backend = &g_device->backend;
-    Resources::SetAudioLoader(&g_device->loader);
     return true;
 }
 }  // namespace
@@ -429,16 +428,19 @@ bool InstallSdlAudio(Engine& e) {
         }
     }
     AudioSystem::Of(e).SetBackend(&g_device->backend);
+    e.resources().SetAudioLoader(&g_device->loader);
     e.Service<DeviceUse>();
+    if (std::find(Users().begin(), Users().end(), &e) == Users().end()) Users().push_back(&e);
     return true;
 }
 
 void ShutdownSdlAudio() {
     if (!g_device) return;
-    for (Engine* e : Users())
+    for (Engine* e : Users()) {
         if (AudioSystem* s = AudioSystem::Find(*e)) s->SetBackend(nullptr);
+        e->resources().SetAudioLoader(nullptr);  // frees every sound it loaded
+    }
     Users().clear();
-    Resources::SetAudioLoader(nullptr);  // frees every loaded sound
     g_backend = nullptr;
     delete g_device;
     g_device = nullptr;

@@ -1,4 +1,3 @@
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <SDL_mixer.h>
 
 #include "engine/audio/audio_source.h"
 #include "platform/sdl/audio_sdl.h"
@@ -111,7 +112,6 @@ TEST_F(SdlAudio, TheDeviceAndAHeadlessRunGiveEveryClipTheSameLength) {
     for (const auto& f : std::filesystem::directory_iterator(DULCINO_SOURCE_DIR "/assets/sounds"))
         if (f.path().extension() == ".ogg") fromFile[f.path().stem().string()] = Resources::LoadClip(f.path().stem())->length;
     ASSERT_GT(fromFile.size(), 40u);
-    Resources::Clear();
     ASSERT_TRUE(dulsdl::InstallSdlAudio(E()));
     for (const auto& [name, length] : fromFile) {
         AudioClipPtr c = Resources::LoadClip(name);
@@ -235,7 +235,6 @@ TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
     test::TempDir assets;
     std::filesystem::create_directories(assets.path() + "/sounds");
     Resources::SetAssetRoot(assets.path());
-    Resources::Clear();
     const std::string pcm(8820, '\0');  // 0.1 s of 44.1 kHz mono 16-bit
     struct Row {
         const char* name;
@@ -265,8 +264,6 @@ TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
         EXPECT_NEAR(c->length, r.length, 0.002) << r.name;
         EXPECT_EQ(LogsMentioning(std::string(r.name) + ".wav"), r.length > 0 ? 0 : 1) << r.name;
     }
-    Resources::Clear();
-    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/gain_ramp.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/gain_ramp.h"
 #include "engine/audio/recording_backend.h"
 #include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
@@ -222,7 +222,6 @@ TEST_P(BrokenClipFile, IsSilentAndLoggedOnce) {
     EXPECT_TRUE(rec->played.empty());
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(LogsMentioning(name + ".ogg"), 1);
-    Resources::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, BrokenClipFile, ::testing::Values(

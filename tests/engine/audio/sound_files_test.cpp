@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +9,11 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <vorbis/vorbisfile.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/resources.h"
 
 // The committed sounds as the game hears them: decoded from assets/sounds, checked for the mix, the
@@ -110,6 +111,8 @@ TEST(SoundFiles, LoopsComeRoundWithoutASeam) {
 
 // Every sound a scene or template names is there and can be played.
 TEST(SoundFiles, EverySoundTheScenesNameIsThere) {
+    Engine e;
+    e.resources().SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
     std::map<std::string, std::string> named;  // clip -> a file that names it
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j,
                                                                               const std::string& file) {

@@ -115,7 +115,6 @@ TEST_F(Data, JsonSyntaxErrorNamesTheFileAndPosition) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Broken.json:2:"), std::string::npos) << lines[0];
     EXPECT_NE(Find("Before"), nullptr);
-    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
 }
 
 TEST_F(Data, TemplatesAreCopiedWithTheirOwnReferences) {

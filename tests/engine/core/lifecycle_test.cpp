@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/registry.h"
@@ -286,6 +289,62 @@ TEST_F(Lifecycle, EndOfFrameAndNextFrameWaits) {
     Step();
     ASSERT_EQ(r->stamps.size(), 2u);
     EXPECT_EQ(r->stamps[1], double(f0 + 2));
+}
+
+// Services go newest first, once the objects are gone: an object's OnDestroy and a service made
+// later may both still use the ones made before them.
+TEST(EngineServices, GoNewestFirstAfterTheObjects) {
+    static std::vector<std::string> order;
+    order.clear();
+    struct Clock {
+        explicit Clock(Engine&) {}
+        ~Clock() { order.push_back("Clock"); }
+        int ticks = 0;
+    };
+    struct Alarm {
+        explicit Alarm(Engine& e) : clock(e.Service<Clock>()) {}
+        ~Alarm() { order.push_back(Format("Alarm (clock at %d)", clock.ticks)); }
+        Clock& clock;
+    };
+    struct User : Component {
+        void OnDestroy() override {
+            Engine::Current().Service<Clock>().ticks = 7;
+            order.push_back("User.OnDestroy");
+        }
+    };
+    {
+        Engine e;
+        e.CreateObject("U")->AddComponent<User>();
+        e.Service<Alarm>();  // makes the clock it needs first
+        EXPECT_EQ(&e.Service<Alarm>().clock, e.FindService<Clock>());
+        EXPECT_EQ(e.FindService<User>(), nullptr);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"User.OnDestroy", "Alarm (clock at 7)", "Clock"}));
+}
+
+// Whatever a run set (settings, the asset folder, resources and scene files read, lines said
+// once) is gone for the next engine.
+TEST(EngineServices, EachRunStartsFromAFreshWorld) {
+    test::TempDir other;
+    int said = 0;
+    int sink = AddTraceSink([&](const std::string& kind, const std::string& d) { said += kind == "log" && d == "once"; });
+    SetLogQuiet(true);
+    const std::string root = Resources::AssetRoot();
+    for (int run = 0; run < 2; ++run) {
+        Engine e;
+        EXPECT_EQ(Settings::GetString("extra", "none"), "none");
+        EXPECT_EQ(Resources::AssetRoot(), root);
+        EXPECT_FALSE(Resources::SpriteExists("Probe/Dot"));
+        LogOnce(LogLevel::Warning, "world-test", "once");
+        Settings::Override("extra", "\"set by run\"");
+        Resources::SetAssetRoot(other.path());
+        std::filesystem::create_directories(other.path() + "/Resources/Probe");
+        std::ofstream(other.path() + "/Resources/Probe/Dot.svg") << R"(<svg width="4" height="4"/>)";
+        EXPECT_EQ(Resources::LoadSprite("Probe/Dot")->size, (Vec2{4, 4}));
+    }
+    EXPECT_EQ(said, 2);
+    RemoveTraceSink(sink);
+    SetLogQuiet(false);
 }
 
 }  // namespace

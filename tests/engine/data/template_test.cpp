@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::filesystem::create_directories(dir.path() + "/Resources/Prefabs");
-        Resources::Clear();
         Resources::SetAssetRoot(dir.path());
         // A bar with references among its own objects and a knob template inside it.
         Write("Bar", R"({"name": "Bar", "rect": {"pos": [10, 20], "size": [100, 50]},
@@ -44,11 +43,6 @@ protected:
         Write("Self", R"({"name": "Self", "children": [{"name": "Before"}, {"template": "Prefabs/Self"}]})");
         Write("Ping", R"({"name": "Ping", "children": [{"template": "Prefabs/Pong"}]})");
         Write("Pong", R"({"name": "Pong", "children": [{"template": "Prefabs/Ping"}]})");
-    }
-    void TearDown() override {
-        Resources::Clear();
-        Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
-        EngineTest::TearDown();
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir.path() + "/Resources/Prefabs/" + name + ".json") << text;

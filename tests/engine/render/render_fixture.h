@@ -41,7 +41,6 @@ protected:
         std::filesystem::create_directory_symlink(DULCINO_SOURCE_DIR "/assets/fonts",
                                                   assets->path() + "/fonts");
         Resources::SetAssetRoot(assets->path());
-        Resources::Clear();
         Svg("T/White", 100, 100, R"(<rect width="100" height="100" fill="#FFFFFF"/>)");
         // Top half red, bottom half blue: shows which way up a picture lands.
         Svg("T/RedOverBlue", 100, 100,
@@ -61,8 +60,6 @@ protected:
         engine.reset();
         renderer.reset();
         trace.reset();
-        Resources::Clear();
-        Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
         assets.reset();
         SetLogQuiet(false);
     }

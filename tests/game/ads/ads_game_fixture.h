@@ -94,16 +94,11 @@ class AdsTest : public dul::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dul::Settings::Reset();
         dul::Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         network = std::make_shared<mobileads::TestAdNetwork>(
             mobileads::TestAdNetwork::Settings{mobileads::FillMode::Fill, 3ms, 40ms});
         recorder = std::make_shared<RecordingNetwork>(network);
         runtime = &InstallAds(*engine, {recorder});
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        dul::Settings::Reset();
     }
 
     mobileads::MobileAds& Sdk() { return runtime->sdk(); }

@@ -1,22 +1,22 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <functional>
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/settings.h"
 #include "engine/ui/button.h"
 #include "game/ads/test_script.h"
+#include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
 #include "game/shell/dialogs_script.h"
-#include "game/sharing/show_toast.h"
 #include "tests/support/fixture.h"
 
 namespace dulcino {
@@ -91,14 +91,9 @@ class Dialogs : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::Reset();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         Load(kScene);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Settings::Reset();
     }
     void Load(const char* scene) {
         LoadJson("S", scene);

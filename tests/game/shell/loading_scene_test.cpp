@@ -17,15 +17,9 @@ class LoadingTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Constants::sceneToLoad.clear();
-        Constants::showAdOnLoad = false;
         // Whatever scene the player comes from.
         LoadJson("Before", R"({"objects": [{"name": "Canvas", "canvas": true}]})");
         Step();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Settings::Reset();
     }
     TestAds MakeAds(FillMode mode) {
         return TestAds::Make(E(), mode, [this] { Step(); });
@@ -128,6 +122,17 @@ TEST_F(LoadingTest, TheSpinnerShowsEachFrameForAThirdOfASecondAndGoesRound) {
         RunFor(start + (k + 0.5) / 3.0 - Now());
         EXPECT_EQ(frame(), k % 8 + 1) << "at " << (k + 0.5) / 3.0 << " s";
     }
+}
+
+// The hand-off record lives for one run: the next run (the next test) starts without a target.
+TEST(HandOff, EachRunStartsWithoutATarget) {
+    {
+        dul::Engine run;
+        OpenThroughLoadingScene("BakingScene", /*mayShowAd=*/true);
+    }
+    dul::Engine next;
+    EXPECT_EQ(Constants::sceneToLoad, "");
+    EXPECT_FALSE(Constants::showAdOnLoad);
 }
 
 }  // namespace

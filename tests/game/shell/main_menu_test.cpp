@@ -27,18 +27,11 @@ class MainMenu : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::Reset();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         // No creatives: an interstitial would cover the station until someone closes it.
         Settings::Override("adsMode", "\"no-fill\"");
         InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         InstallAds(E(), {.network = nullptr, .settleLoads = true});
-        Constants::showAdOnLoad = false;
-        Constants::sceneToLoad.clear();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Settings::Reset();
     }
     void Open() {
         LoadScene("MainMenuScene");

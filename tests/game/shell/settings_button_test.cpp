@@ -23,15 +23,6 @@ const char* kBarScene = R"({"objects": [
 
 class BarTest : public test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Constants::sceneToLoad.clear();
-        Constants::showAdOnLoad = false;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Settings::Reset();
-    }
     void Open(const std::string& scene = "") {
         if (scene.empty()) LoadJson("BarScene", kBarScene);
         else LoadScene(scene);

@@ -22,7 +22,6 @@ struct TestAds {
     template <class StepFn>
     static TestAds Make(dul::Engine& e, mobileads::FillMode mode, StepFn step) {
         using namespace std::chrono_literals;
-        dul::Settings::Reset();
         dul::Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         TestAds ads;
         ads.network = std::make_shared<mobileads::TestAdNetwork>(mobileads::TestAdNetwork::Settings{mode, 3ms, 40ms});

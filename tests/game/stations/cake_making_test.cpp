@@ -21,8 +21,6 @@ class StationTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Constants::sceneToLoad.clear();
-        Constants::showAdOnLoad = false;
         LoadScene("CakeMakingScene");
         Step();
         station = Find("SceneManager")->GetComponent<CakeMakingScene>();

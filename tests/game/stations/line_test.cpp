@@ -12,14 +12,7 @@ class Line : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Constants::sceneToLoad.clear();
-        Constants::showAdOnLoad = false;
-        Settings::Reset();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Settings::Reset();
     }
     void Tap(const std::string& name) {
         Vec2 at = ScreenOf(name);
