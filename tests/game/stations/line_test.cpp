@@ -41,21 +41,28 @@ TEST_F(Line, EverySceneLoadsWithoutALogLine) {
 }
 
 // The stations not built yet stand in with their next (and back) buttons, so the whole line runs
-// to the end and home again.
+// to the end and home again. A built station is only visited: its own play-through reaches its
+// next button, and the walk goes on from the scene after it.
 TEST_F(Line, TheNextButtonsWalkFromTheMixingStationToTheMainMenu) {
     struct Stop {
         const char* scene;
         bool back;
+        bool built;
     };
-    const Stop line[] = {{"MixingScene", true}, {"PouringScene", true}, {"BakingScene", true},
-                         {"DecorationScene", false}, {"FinalScene", false}, {"MainMenuScene", false}};
+    const Stop line[] = {{"MixingScene", true, false},     {"PouringScene", true, false},
+                         {"BakingScene", true, true},      {"DecorationScene", false, false},
+                         {"FinalScene", false, false},     {"MainMenuScene", false, false}};
     LoadScene(line[0].scene);
     for (size_t i = 0; i + 1 < std::size(line); ++i) {
         SCOPED_TRACE(line[i].scene);
         RunFor(0.6);  // past the black cover's fade
         ASSERT_EQ(E().ActiveSceneName(), line[i].scene);
-        EXPECT_NE(Find("NextButton"), nullptr);
         EXPECT_EQ(Find("BackButton") != nullptr, line[i].back);
+        if (line[i].built) {
+            LoadScene(line[i + 1].scene);
+            continue;
+        }
+        EXPECT_NE(Find("NextButton"), nullptr);
         Tap("NextButton");
         Through();
     }

@@ -75,5 +75,32 @@ TEST(StationPlaythrough, PointerInputAloneCarriesTheStationIntoTheMixingScene) {
     EXPECT_TRUE(logs.empty()) << logs.front();
 }
 
+// The baking station with the mouse alone: the oven opened, three cakes dragged in, the lid
+// closed, the panel opened, both knobs turned to their marks, the bake, the next button, and on
+// through the loading scene to the decoration station.
+TEST(StationPlaythrough, PointerInputAloneBakesTheCakesAndLeadsToTheDecorationScene) {
+    auto lines = RunGame("--scene BakingScene --frames 2200 --input " DULCINO_SOURCE_DIR
+                         "/tests/game/stations/baking_playthrough.input");
+    std::vector<std::string> events, logs;
+    double oven = -1, ding = -1;
+    for (auto& l : lines) {
+        if (l.kind == "sound" && l.detail != "click") {
+            events.push_back(l.detail);
+            if (l.detail == "oven") oven = l.t;
+            if (l.detail == "ding") ding = l.t;
+        } else if (l.kind == "scene") {
+            events.push_back("scene " + l.detail);
+        } else if (l.kind == "log" || l.kind == "other") {
+            logs.push_back(l.detail);
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"scene BakingScene", "lid_open", "cake_in", "pickup", "cake_place",
+                                                "cake_in", "pickup", "cake_place", "cake_in", "pickup",
+                                                "cake_place", "lid_close", "knob", "oven", "ding", "applause",
+                                                "scene LoadingScene", "scene DecorationScene"}));
+    EXPECT_NEAR(ding - oven, 15.0, 1.5 / 60);
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
 }  // namespace
 }  // namespace dulcino

@@ -123,7 +123,7 @@ def dial(c, r, start, mark, colour, symbol, s=1.0):
     st = polar(c, r - 13 * s, a0)
     b += circle(st[0], st[1], 7 * s, fill='#C9A27E', stroke=OL, sw=2.5)
     m = polar(c, r, a1)
-    b += circle(m[0], m[1], 22 * s, fill=WHITE, stroke=OL, sw=4)
+    b += circle(m[0], m[1], MARK_R * s, fill=WHITE, stroke=OL, sw=4)
     b += symbol(m[0], m[1], 1.05 * s)
     return b
 
@@ -143,19 +143,26 @@ def knob_panel():
     for (kx, ky), start, mark, col, sym in ((HEAT_BIG, HEAT_START, HEAT_MARK, STRAW, flame),
                                              (TIME_BIG, TIME_START, TIME_MARK, SKY, bell)):
         c = panel_point((kx, ky))
-        b += dial(c, BIG_R + 34, start, mark, col, sym)
+        b += dial(c, DIAL_R, start, mark, col, sym)
     return svg(W, H, b, d)
+
+
+# The hint arrows run round the outside of the dial faces, clear of the marks, so the flame and
+# the bell they lead to stay in sight under them.
+DIAL_R = BIG_R + 34
+MARK_R = 22
+HELP_R = DIAL_R + MARK_R + 22
 
 
 def knob_help(start, mark, end_deg, colour):
     """Curved arrow round a large knob: from its resting pointer clockwise to the set region."""
-    W = 2 * (BIG_R + 64)
+    r = HELP_R
+    W = 2 * (r + 26)
     c = (W / 2, W / 2)
     a0 = start + POINTER - 4
     a1 = end_deg
     while a1 > a0:
         a1 -= 360
-    r = BIG_R + 48
     dd = arc_path(c, r, a0, a1 + 9)
     b = path(dd, stroke=OL, sw=22, stroke_linecap='round')
     b += path(dd, stroke=colour, sw=13, stroke_linecap='round')
