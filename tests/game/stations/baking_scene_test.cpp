@@ -24,7 +24,7 @@ protected:
         for (int i = 0; i < extraCakes; ++i) {
             nlohmann::json c = {
                 {"name", "Cake " + std::to_string(4 + i)},
-                {"rect", {{"pos", {1000, -450}}}},
+                {"rect", {{"pos", {1400, -450}}}},
                 {"components",
                  {{{"type", "Image"}, {"sprite", "GameImages/BakingScene/CakeRaw3"}},
                   {{"type", "BoxCollider2D"}, {"size", {180, 130}}},
