@@ -196,6 +196,7 @@ static int RunHeadlessGame(const Options& o) {
     e.platform().screen = {float(o.screenW), float(o.screenH)};
     e.platform().dpi = o.dpi > 0 ? o.dpi : 160;
     e.platform().dataPath = o.dataDir.empty() ? dulsdl::DefaultDataDir() : o.dataDir;
+    e.platform().picturesPath = dulsdl::DefaultPicturesDir();
     SetUpEngine(e, o);
     // Headless runs draw only when a picture of the end is asked for.
     std::unique_ptr<Renderer> offscreen;
@@ -221,7 +222,6 @@ static int RunWindowedGame(const Options& o) {
     ps.storeDetailsUrl = Settings::GetString("storePageWeb", ps.storeDetailsUrl);
     ps.storeSearchUrl = Settings::GetString("storeSearchWeb", ps.storeSearchUrl);
     ps.dataDir = o.dataDir;
-    ps.picturesDir = Settings::GetString("snapshotFolder", "");
     ps.dpi = o.dpi;
     Engine e;
     auto tracer = StartTrace(e, o);

@@ -4,6 +4,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/render/canvas_group.h"
+#include "engine/render/draw_layer.h"
 #include "engine/render/rect_mask_2d.h"
 
 namespace dul {
@@ -16,6 +17,8 @@ DUL_REGISTER(CanvasGroup) {
 }
 
 DUL_REGISTER(RectMask2D) {}
+
+DUL_REGISTER(DrawLayer) { t.field("order", &DrawLayer::order); }
 
 bool CanvasGroup::IsInteractable(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parent()) {
@@ -67,40 +70,93 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
 }
 
 namespace {
-void Walk(const Engine& e, GameObject* g, const Affine& parentWorld, float alpha, bool blocks, DrawVisitor& v) {
-    // What is destroyed this frame is neither drawn nor hit: a list refilled in this frame shows
-    // only its new children.
-    if (!g->activeSelf() || g->IsDestroyed() || e.DestroyPending(g)) return;
-    Affine world = parentWorld * g->LocalMatrix();
-    const auto& comps = g->components();
-    bool mask = false;
-    for (auto& c : comps) {
-        if (!c->enabled()) continue;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
-            if (cg->ignoreParentGroups) {
-                alpha = cg->alpha;
-                blocks = cg->blocksRaycasts;
-            } else {
-                alpha *= cg->alpha;
-                blocks = blocks && cg->blocksRaycasts;
+// A subtree set aside for a higher layer, with what it inherits from above.
+struct Deferred {
+    GameObject* g;
+    Affine parentWorld;
+    float alpha;
+    bool blocks;
+    std::vector<Rect> clips;  // the masks above it, outermost first
+    int order;
+    size_t seq;
+};
+
+struct Walker {
+    const Engine& e;
+    DrawVisitor& v;
+    std::vector<Rect> clips;
+    std::vector<Deferred> deferred;
+    int layer = 0;  // the order being drawn
+    size_t seq = 0;
+
+    void Walk(GameObject* g, const Affine& parentWorld, float alpha, bool blocks, bool layerRoot = false) {
+        // What is destroyed this frame is neither drawn nor hit: a list refilled in this frame shows
+        // only its new children.
+        if (!g->activeSelf() || g->IsDestroyed() || e.DestroyPending(g)) return;
+        const float parentAlpha = alpha;
+        const bool parentBlocks = blocks;
+        const auto& comps = g->components();
+        bool mask = false;
+        for (auto& c : comps) {
+            if (!c->enabled()) continue;
+            if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
+                if (cg->ignoreParentGroups) {
+                    alpha = cg->alpha;
+                    blocks = cg->blocksRaycasts;
+                } else {
+                    alpha *= cg->alpha;
+                    blocks = blocks && cg->blocksRaycasts;
+                }
+            } else if (dynamic_cast<RectMask2D*>(c.get())) {
+                mask = true;
+            } else if (auto* l = dynamic_cast<DrawLayer*>(c.get()); l && !layerRoot && l->order > layer) {
+                deferred.push_back({g, parentWorld, parentAlpha, parentBlocks, clips, l->order, seq++});
+                return;
             }
-        } else if (dynamic_cast<RectMask2D*>(c.get())) {
-            mask = true;
+        }
+        Affine world = parentWorld * g->LocalMatrix();
+        // Index loops: a graphic's Draw must not change the hierarchy, but stay safe if it adds to it.
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (auto* gr = dynamic_cast<Graphic*>(comps[i].get()); gr && gr->enabled())
+                v.OnGraphic(*gr, world, alpha, blocks);
+        if (mask) {
+            Rect r = RectMask2D::CanvasRect(g, world);
+            v.OnPushClip(r);
+            clips.push_back(r);
+        }
+        const auto& kids = g->children();
+        for (size_t i = 0; i < kids.size(); ++i) Walk(kids[i], world, alpha, blocks);
+        if (mask) {
+            v.OnPopClip();
+            clips.pop_back();
         }
     }
-    // Index loops: a graphic's Draw must not change the hierarchy, but stay safe if it adds to it.
-    for (size_t i = 0; i < comps.size(); ++i)
-        if (auto* gr = dynamic_cast<Graphic*>(comps[i].get()); gr && gr->enabled()) v.OnGraphic(*gr, world, alpha, blocks);
-    if (mask) v.OnPushClip(RectMask2D::CanvasRect(g, world));
-    const auto& kids = g->children();
-    for (size_t i = 0; i < kids.size(); ++i) Walk(e, kids[i], world, alpha, blocks, v);
-    if (mask) v.OnPopClip();
-}
+
+    // The lifted subtrees, lowest order first, each order in hierarchy order; a layer inside a
+    // lifted subtree waits for its own turn.
+    void WalkDeferred() {
+        while (!deferred.empty()) {
+            auto next = std::min_element(deferred.begin(), deferred.end(), [](const Deferred& a, const Deferred& b) {
+                return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+            });
+            Deferred d = std::move(*next);
+            deferred.erase(next);
+            layer = std::max(layer, d.order);
+            for (const Rect& r : d.clips) v.OnPushClip(r);
+            clips = d.clips;
+            Walk(d.g, d.parentWorld, d.alpha, d.blocks, true);
+            for (size_t i = 0; i < d.clips.size(); ++i) v.OnPopClip();
+            clips.clear();
+        }
+    }
+};
 }  // namespace
 
 void WalkDrawOrder(const Engine& e, DrawVisitor& v) {
+    Walker w{e, v, {}, {}, 0, 0};
     const auto& roots = e.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) Walk(e, roots[i], Affine{}, 1.f, true, v);
+    for (size_t i = 0; i < roots.size(); ++i) w.Walk(roots[i], Affine{}, 1.f, true);
+    w.WalkDeferred();
 }
 
 }  // namespace dul

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
+#include "game/shell/outbound_link.h"
 
 namespace dulcino {
 using namespace dul;
@@ -174,7 +175,7 @@ void DialogsScript::ExitClicked() {
 
 void DialogsScript::RateClicked() {
     OnButtonClick();
-    Engine::Current().platform().OpenURL("market://details?id=" + Settings::GetString("packageName", kDefaultPackage));
+    OpenOutboundLink("market://details?id=" + Settings::GetString("packageName", kDefaultPackage));
 }
 
 void DialogsScript::WatchVideoClicked() {

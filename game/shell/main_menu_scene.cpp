@@ -5,6 +5,7 @@
 #include "engine/core/settings.h"
 #include "game/ads/test_script.h"
 #include "game/shell/constants.h"
+#include "game/shell/outbound_link.h"
 #include "game/shell/sound_switches.h"
 
 namespace dulcino {
@@ -61,7 +62,7 @@ void MainMenuScene::PlayClicked() {
 
 void MainMenuScene::MoreGamesClicked() {
     PlayButtonSound();
-    Engine::Current().platform().OpenURL(MoreGamesUrl());
+    OpenOutboundLink(MoreGamesUrl());
 }
 
 void MainMenuScene::RateClicked() {

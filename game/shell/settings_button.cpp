@@ -2,13 +2,25 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/core/settings.h"
+#include "engine/tween/hash_tween.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_component.h"
 #include "game/ads/ads_manager.h"
+#include "game/sharing/screenshot_script.h"
 #include "game/shell/constants.h"
+#include "game/shell/outbound_link.h"
+#include "game/shell/sound_switches.h"
 
 namespace dulcino {
 using namespace dul;
+
+namespace {
+constexpr float kMenuMoveTime = 0.25f;
+constexpr float kClickLock = 0.4f;  // longer than the moves
+constexpr int kNotOpenedByMenu = 3;  // the last children: back, next, the gear
+constexpr const char* kDefaultSocialPage = "https://www.facebook.com/dulcino.games";
+}  // namespace
 
 void SettingsButton::Awake() {
     if (GameObject* b = backButton.get()) b->SetActive(false);
@@ -27,10 +39,21 @@ void SettingsButton::Awake() {
     }
 }
 
+// The gear's lock is a routine of this object: hiding the bar (the snapshot does) ends it, and the
+// gear must not come back locked for good.
+void SettingsButton::OnDisable() {
+    if (!clickLocked_) return;
+    clickLocked_ = false;
+    canClick = true;
+}
+
 void SettingsButton::Start() {
     sfx = Sfx::Find();
-    // The gear menu's start steps (the switches' off pictures, the music channel) come with the menu.
+    ShowSwitchSprites({music.get(), musicOnSprite, musicOffSprite}, {sound.get(), soundOnSprite, soundOffSprite});
     MirrorNextButton();
+    if (GameObject* m = Engine::Current().Find("Music")) gameMusic = m->GetComponent<AudioSource>();
+    // Scenes take the snapshot from its template beside the bar; the data need not name it.
+    if (!screenShot) screenShot = Engine::Current().FindObjectOfType<ScreenShotScript>();
 }
 
 void SettingsButton::MirrorNextButton() {
@@ -84,8 +107,106 @@ void SettingsButton::BackClicked() {
     OpenThroughLoadingScene(prevScene);
 }
 
+// ---- the gear menu
+
+void SettingsButton::SettingsClicked() {
+    if (!canClick) return;
+    PlayButtonSound();
+    float xStep = xFactor, yStep = yFactor;
+    canClick = false;
+    GameObject* bar = gameObject();
+    const bool opening = !isMenuOpen;
+    const int buttons = bar->childCount() - kNotOpenedByMenu;
+    for (int i = 0; i < buttons; ++i) {
+        GameObject* b = bar->GetChild(i);
+        b->SetActive(true);
+        Vec3 p = b->localPosition();
+        TweenArgs args{{"islocal", true}, {"time", kMenuMoveTime}};
+        float sign = opening ? 1.f : -1.f;
+        if (i < 2) {
+            args.Set("x", p.x + sign * xStep);
+            xStep += xFactor;
+        } else {
+            args.Set("y", p.y - sign * yStep);
+            yStep += yFactor;
+        }
+        if (opening) {
+            args.Set("easetype", "easeOutBack");
+        } else {
+            args.Set("easetype", "easeInBack");
+            args.Set("oncomplete", "HideButton");
+            args.Set("oncompletetarget", Value(static_cast<Object*>(bar)));
+            args.Set("oncompleteparams", Value(static_cast<Object*>(b)));
+        }
+        HashTween::MoveTo(b, args);
+    }
+    // The back button steps below the open column and back, and is never hidden by this.
+    if (GameObject* back = backButton.get()) {
+        float y = back->localPosition().y;
+        float to = opening ? y - yStep + yFactor - 6 : y + yStep - yFactor + 6;
+        HashTween::MoveTo(back, {{"y", to}, {"islocal", true}, {"time", kMenuMoveTime},
+                                 {"easetype", opening ? "easeOutBack" : "easeInBack"}});
+    }
+    isMenuOpen = !isMenuOpen;
+    if (Image* gear = settingsButtonImage.get()) gear->SetSprite(isMenuOpen ? settingsPressedSprite : settingsDisabledSprite);
+    clickLocked_ = true;
+    StartCoroutine(EnableClick(kClickLock));
+}
+
+Routine SettingsButton::EnableClick(float seconds) {
+    co_await Wait(seconds);
+    canClick = true;
+    clickLocked_ = false;
+}
+
+void SettingsButton::HideButton(GameObject* btn) {
+    if (btn) btn->SetActive(false);
+}
+
+void SettingsButton::HomeClicked() {
+    if (Sfx* s = sfx.get()) s->PlayButtonSound("Home Clicked");
+    if (DialogsScript* d = dialogs.get()) d->ShowMainMenuDialog();
+}
+
+void SettingsButton::RestartClicked() {
+    if (Sfx* s = sfx.get()) s->PlayButtonSound("Restart Clicked");
+}
+
+void SettingsButton::CamerClicked() {
+    if (Sfx* s = sfx.get()) s->PlayButtonSound("Camera from Settings Clicked");
+    ScreenShotScript* shot = screenShot.get();
+    // One subscription is enough to bring the bar back, however many pictures are taken.
+    if (shot && !crossSubscription_) {
+        Ref<SettingsButton> self(this);
+        crossSubscription_ = shot->OnCrossClicked.Subscribe([self] {
+            if (SettingsButton* b = self.get()) b->ActiveSettingsButton();
+        });
+    }
+    gameObject()->SetActive(false);
+    if (shot) shot->ScreenshotButtonClicked();
+}
+
+void SettingsButton::RateClicked() {
+    if (Sfx* s = sfx.get()) s->PlayButtonSound("Rate from Settings Clicked");
+    if (DialogsScript* d = dialogs.get()) d->RateClicked();
+}
+
+void SettingsButton::FBLikeClicked() {
+    if (Sfx* s = sfx.get()) s->PlayButtonSound("FbLike Clicked");
+    OpenOutboundLink(Settings::GetString("socialPage", kDefaultSocialPage));
+}
+
+void SettingsButton::MusicClicked() {
+    dulcino::MusicClicked(sfx.get(), {music.get(), musicOnSprite, musicOffSprite}, gameMusic.get());
+}
+
+void SettingsButton::SoundClicked() {
+    dulcino::SoundClicked(sfx.get(), {sound.get(), soundOnSprite, soundOffSprite});
+}
+
+void SettingsButton::ActiveSettingsButton() { gameObject()->SetActive(true); }
+
 DUL_REGISTER(SettingsButton) {
-    // `screenShot` joins the scene data once the snapshot component exists.
     t.field("xFactor", &SettingsButton::xFactor)
         .field("yFactor", &SettingsButton::yFactor)
         .field("settingsButtonImage", &SettingsButton::settingsButtonImage)
@@ -100,6 +221,7 @@ DUL_REGISTER(SettingsButton) {
         .field("nextButton", &SettingsButton::nextButton)
         .field("backButton", &SettingsButton::backButton)
         .field("dialogs", &SettingsButton::dialogs)
+        .field("screenShot", &SettingsButton::screenShot)
         .field("successParticles", &SettingsButton::successParticles)
         .field("applaudeSound", &SettingsButton::applaudeSound)
         .field("blackBg", &SettingsButton::blackBg)
@@ -111,6 +233,16 @@ DUL_REGISTER(SettingsButton) {
         .method("HideBackButton", &SettingsButton::HideBackButton)
         .method("NextClicked", &SettingsButton::NextClicked)
         .method("BackClicked", &SettingsButton::BackClicked)
+        .method("SettingsClicked", &SettingsButton::SettingsClicked)
+        .method("HomeClicked", &SettingsButton::HomeClicked)
+        .method("RestartClicked", &SettingsButton::RestartClicked)
+        .method("CamerClicked", &SettingsButton::CamerClicked)
+        .method("RateClicked", &SettingsButton::RateClicked)
+        .method("FBLikeClicked", &SettingsButton::FBLikeClicked)
+        .method("MusicClicked", &SettingsButton::MusicClicked)
+        .method("SoundClicked", &SettingsButton::SoundClicked)
+        .method("ActiveSettingsButton", &SettingsButton::ActiveSettingsButton)
+        .method("HideButton", &SettingsButton::HideButton)
         .method("ShowNextButton",
                 std::function<void(SettingsButton&, const Value&)>(
                     [](SettingsButton& s, const Value& scene) { s.ShowNextButton(scene.AsString(), true); }));

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
+#include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "game/shell/dialogs_script.h"
 #include "game/shell/sfx.h"
@@ -19,7 +20,9 @@ class ScreenShotScript;
 //
 // Children of the bar's object, in this order: the seven menu buttons (the first two open
 // sideways, the rest downwards), then the three that the menu never moves by itself: the back
-// button, the next button and the gear.
+// button, the next button and the gear. Closed, the menu buttons are hidden at the gear; the gear
+// opens them with a short overshooting move and closes them the same way, each hidden when its
+// move ends, and the back button steps down below the open column.
 class SettingsButton : public dul::Component {
 public:
     // --- the gear menu (its handlers come with the menu)
@@ -50,19 +53,37 @@ public:
     dul::Ref<dul::AudioSource> gameMusic;
 
     void Awake() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
+    // --- step navigation
     void ShowNextButton(const std::string& scene, bool doAnimate);
     void ShowBackButton(const std::string& scene);
     void HideBackButton();
     void NextClicked();
     void BackClicked();
 
+    // --- the gear menu
+    void SettingsClicked();
+    void HomeClicked();
+    void RestartClicked();
+    void CamerClicked();
+    void RateClicked();
+    void FBLikeClicked();
+    void MusicClicked();
+    void SoundClicked();
+    void ActiveSettingsButton();
+    void HideButton(dul::GameObject* btn);
+
 private:
     void PlayButtonSound();
     void MirrorNextButton();
     dul::Vec3 mirroredFrom_;  // the bar's world position when the next button was last placed
+    dul::Routine EnableClick(float seconds);
+
+    int crossSubscription_ = 0;  // ActiveSettingsButton on the snapshot's cross, once
+    bool clickLocked_ = false;   // EnableClick is waiting
 };
 
 }  // namespace dulcino

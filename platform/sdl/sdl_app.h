@@ -54,6 +54,9 @@ bool SaveFramePng(dul::Renderer& renderer, const std::string& file);
 
 // The game's data folder on the desktop: $XDG_DATA_HOME/dulcino, else ~/.local/share/dulcino.
 std::string DefaultDataDir();
+// The desktop's pictures folder: what `xdg-user-dir PICTURES` says (without the tool,
+// $XDG_PICTURES_DIR), else ~/Pictures.
+std::string DefaultPicturesDir();
 
 struct SdlPlatformSettings {
     // Store links: "market://details?id=X" opens storeDetailsUrl + X, "market://search?q=Q" opens
@@ -61,7 +64,7 @@ struct SdlPlatformSettings {
     std::string storeDetailsUrl = "https://play.google.com/store/apps/details?id=";
     std::string storeSearchUrl = "https://play.google.com/store/search?q=";
     std::string dataDir;        // empty: $XDG_DATA_HOME/dulcino, else ~/.local/share/dulcino
-    std::string picturesDir;    // empty: $XDG_PICTURES_DIR, else ~/Pictures
+    std::string picturesDir;    // empty: DefaultPicturesDir()
     float dpi = 0;              // > 0 emulates a device (--dpi); 0: the display's, 160 without one
     bool openInBrowser = true;  // false: URLs are only recorded and traced (tests)
 };

@@ -1,5 +1,10 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,7 +38,51 @@ std::string QueryValue(const std::string& url, const std::string& key) {
     }
     return "";
 }
+
+// What `xdg-user-dir PICTURES` prints (it reads the user's user-dirs.dirs and $XDG_PICTURES_DIR),
+// without its line end; empty when the tool is missing or fails.
+std::string XdgPicturesDir(bool& toolFound) {
+    toolFound = false;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return "";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char tool[] = "xdg-user-dir", arg[] = "PICTURES";
+    char* argv[] = {tool, arg, nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, tool, &fa, nullptr, argv, ::environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);
+    std::string text;
+    if (rc == 0) {
+        char buf[512];
+        ssize_t n;
+        while (text.size() < 4096 && ((n = ::read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0) text.append(buf, size_t(n));
+    }
+    ::close(out[0]);
+    if (rc != 0) return "";
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    toolFound = true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
 }  // namespace
+
+std::string DefaultPicturesDir() {
+    std::string home = Home();
+    bool toolFound = false;
+    std::string dir = XdgPicturesDir(toolFound);
+    if (!toolFound) dir = Env("XDG_PICTURES_DIR");
+    // The tool answers with the home folder itself when no pictures folder is set.
+    if (dir.empty() || dir[0] != '/' || dir == home || dir == home + "/") dir = home + "/Pictures";
+    return dir;
+}
 
 std::string DefaultDataDir() {
     std::string xdg = Env("XDG_DATA_HOME");
@@ -42,10 +91,7 @@ std::string DefaultDataDir() {
 
 SdlPlatform::SdlPlatform(SdlPlatformSettings s) : settings_(std::move(s)) {
     if (settings_.dataDir.empty()) settings_.dataDir = DefaultDataDir();
-    if (settings_.picturesDir.empty()) {
-        std::string xdg = Env("XDG_PICTURES_DIR");
-        settings_.picturesDir = xdg.empty() ? Home() + "/Pictures" : xdg;
-    }
+    if (settings_.picturesDir.empty()) settings_.picturesDir = DefaultPicturesDir();
     dataPath = settings_.dataDir;
     picturesPath = settings_.picturesDir;
     std::error_code ec;
