@@ -27,7 +27,6 @@ protected:
                 {"rect", {{"pos", {1400, -450}}}},
                 {"components",
                  {{{"type", "Image"}, {"sprite", "GameImages/BakingScene/CakeRaw3"}},
-                  {{"type", "BoxCollider2D"}, {"size", {180, 130}}},
                   {{"type", "Item"}, {"itemsToInteractWith", {"Oven"}}, {"canDrag", false}}}}};
             bake->cakes.emplace_back(E().InstantiateJson(c, cakes, "test"));
         }
@@ -170,6 +169,21 @@ TEST_F(Baking, ACakeIsPlacedOncePerDrop) {
     RunFor(0.6);
     EXPECT_EQ(bake->cakeCount, 2);
     EXPECT_NEAR(FindAny("Cake 2")->localPosition().x, 47, 0.01);
+}
+
+// With the parents' "Tap to place" a tap on the waiting cake carries it into the oven.
+TEST_F(Baking, WithTapToPlaceATapPutsEachCakeInTheOven) {
+    PlayerPrefs().SetInt("TapToPlace", 1);
+    Load();
+    Tap("OpenLidButton");
+    for (int i = 0; i < 3; ++i) {
+        RunFor(1.5);
+        Tap(bake->cakes[size_t(i)]->name);
+        RunFor(1.0);
+        EXPECT_EQ(bake->cakeCount, i + 1);
+    }
+    EXPECT_NEAR(FindAny("Cake 3")->localPosition().y, -122, 0.01);
+    EXPECT_TRUE(Active("CloseLidButton"));
 }
 
 // ---- the knobs
