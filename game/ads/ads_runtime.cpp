@@ -136,7 +136,9 @@ void AdsRuntime::DrawOverlay(DrawList& list) {
         if (!item.resource.empty()) {
             auto& sprite = sprites_[item.resource];
             if (!sprite) sprite = Resources::LoadSprite(item.resource);
-            list.AddSprite(sprite.get(), r, identity, Color{});
+            const mobileads::Rect pr = mobileads::PictureRect(item);
+            Vec2 pc = engine_.ScreenToWorld({pr.x, pr.y});
+            list.AddSprite(sprite.get(), {pc.x, pc.y, pr.w / k, pr.h / k}, identity, Color{});
         }
         if (!item.text.empty()) {
             DrawText t;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
+#include "game/shell/off_stage.h"
 
 namespace dulcino {
 using namespace dul;
@@ -238,13 +239,17 @@ void CakeMakingScene::EnableNextItem() {
         ShowIngredientHelp();
 }
 
+// A used pair leaves to x 470 and -470, or, where the screen is wider than that, to just beyond
+// its edges (an OffStage entry), so a used ingredient is never seen waiting.
 void CakeMakingScene::MoveOutCurrentIngredients() {
     Play(itemOutSound, 1.15f);
-    Tween left = Tweens::LocalMoveX(Ingredient(currentIngNum - 1), kOffLeftX, 0.75f)
+    GameObject* leftOne = Ingredient(currentIngNum - 1);
+    GameObject* rightOne = Ingredient(currentIngNum - 2);
+    Tween left = Tweens::LocalMoveX(leftOne, OffStage::ParkX(leftOne, kOffLeftX), 0.75f)
                      .SetEase(Ease::InBack)
                      .SetDelay(0.7f);
     After(left, 1.45f, [](CakeMakingScene& s) { s.ShowNextIngredients(); });
-    Tweens::LocalMoveX(Ingredient(currentIngNum - 2), kOffRightX, 0.75f).SetEase(Ease::InBack).SetDelay(0.7f);
+    Tweens::LocalMoveX(rightOne, OffStage::ParkX(rightOne, kOffRightX), 0.75f).SetEase(Ease::InBack).SetDelay(0.7f);
 }
 
 void CakeMakingScene::ShowNextIngredients() {

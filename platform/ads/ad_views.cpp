@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t kCream = 0xFFF4E0FF;
 constexpr std::uint32_t kButter = 0xFFD45CFF;
 constexpr std::uint32_t kBrown = 0x5B3A29FF;
+constexpr std::uint32_t kBand = 0xF4FBFFFF;  // around a banner picture narrower than its slot
 
 OverlayItem Picture(OverlayKind kind, std::string resource, const Rect& rect) {
   OverlayItem item;
@@ -74,6 +75,17 @@ const char* ToString(NativeAsset asset) {
 }
 
 }  // namespace
+
+Rect PictureRect(const OverlayItem& item) {
+  const Rect& r = item.rect;
+  if (item.pictureAspect <= 0 || r.w <= 0 || r.h <= 0) return r;
+  float w = r.w, h = w / item.pictureAspect;
+  if (h > r.h) {
+    h = r.h;
+    w = h * item.pictureAspect;
+  }
+  return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Banner
@@ -152,13 +164,20 @@ Rect BannerView::ScreenRect() const {
   return Layout(screen);
 }
 
+// The slot spans the screen's width; the creative keeps its own shape in the middle of it (a
+// landscape slot is far wider than any banner picture), on a plain band.
 void BannerView::AppendOverlay(const Screen& screen, std::vector<LaidOutItem>& out) {
   if (!IsLoaded() || !visible_) return;
   const Rect rect = Layout(screen);
   auto self = shared_from_this();
-  out.push_back(
-      {Picture(OverlayKind::Banner, FirstImage(*content_, creatives::kBanner), rect), self, OverlayAction::Open});
-  out.push_back({BannerLabel(rect), self, OverlayAction::Open});
+  OverlayItem slot = Picture(OverlayKind::Banner, FirstImage(*content_, creatives::kBanner), rect);
+  const AdTexture picture = content_->images.empty() ? AdTexture{} : content_->images.front();
+  if (picture.width > 0 && picture.height > 0) {
+    slot.pictureAspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    slot.fillRgba = kBand;
+  }
+  out.push_back({slot, self, OverlayAction::Open});
+  out.push_back({BannerLabel(PictureRect(slot)), self, OverlayAction::Open});
 }
 
 void BannerView::Perform(OverlayAction action) {

@@ -29,7 +29,13 @@ struct OverlayItem {
   float textHeight = 0;  // pixels
   std::uint32_t fillRgba = 0;  // drawn under the picture and text; 0: no fill
   std::uint32_t textRgba = 0;
+  // > 0: the picture keeps this width ÷ height, as large as fits and centred in rect (the fill
+  // shows around it); 0: the picture fills rect.
+  float pictureAspect = 0;
 };
+
+// Where a picture of `aspect` (width ÷ height; 0: any) goes inside `rect`.
+Rect PictureRect(const OverlayItem& item);
 
 enum class PointerPhase { Down, Move, Up };
 

@@ -34,9 +34,17 @@ TEST_F(AdsTestScene, BannerIsDrawnAboveTheSceneAtTheTopAndFollowsItsButtons) {
     const int banner = Drawn("GameImages/Ads/Banner");
     ASSERT_GE(banner, 0);
     EXPECT_GT(banner, Drawn("GameImages/Common/White")) << "above the scene, whose buttons come last";
-    const auto& quad = render->frame().cmds[banner];
-    EXPECT_NEAR(quad.v[2].pos.y, E().CanvasSize().y / 2, 0.5f) << "at the top edge";
-    EXPECT_NEAR(quad.v[2].pos.x - quad.v[0].pos.x, E().CanvasSize().x, 0.5f) << "full width";
+    // The slot's band spans the top edge; the picture keeps its own 640 × 100 shape inside it.
+    const auto& cmds = render->frame().cmds;
+    const auto& quad = cmds[banner];
+    ASSERT_GT(banner, 0);
+    const auto& band = cmds[banner - 1];
+    EXPECT_EQ(band.sprite, nullptr);
+    EXPECT_NEAR(band.v[2].pos.y, E().CanvasSize().y / 2, 0.5f) << "at the top edge";
+    EXPECT_NEAR(band.v[2].pos.x - band.v[0].pos.x, E().CanvasSize().x, 0.5f) << "full width";
+    const float w = quad.v[2].pos.x - quad.v[0].pos.x, h = quad.v[2].pos.y - quad.v[0].pos.y;
+    EXPECT_NEAR(w / h, 6.4f, 0.05f);
+    EXPECT_NEAR(quad.v[0].pos.x + quad.v[2].pos.x, 0, 0.5f) << "centred";
 
     Tap("HideBannerButton");
     Step();

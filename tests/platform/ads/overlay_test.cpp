@@ -219,6 +219,22 @@ TEST_F(AdsBanner, LoadedAdaptiveBannerSpansTheTopOfTheScreen) {
   sdk.SetScreen(1280, 1920, 320);  // the same screen at twice the density
   ASSERT_TRUE(Find(OverlayKind::Banner));
   EXPECT_EQ(Find(OverlayKind::Banner)->rect.h, 2 * height);
+
+  // A landscape slot is far wider than the picture: the picture keeps its shape in the middle,
+  // with its label on it, and the band around it is the ad's too.
+  sdk.SetScreen(1920, 1080, 160);
+  item = Find(OverlayKind::Banner);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->rect.w, 1920);
+  const Rect pic = PictureRect(*item);
+  EXPECT_FLOAT_EQ(pic.w / pic.h, 6.4f);
+  EXPECT_FLOAT_EQ(pic.h, item->rect.h);
+  EXPECT_FLOAT_EQ(pic.x + pic.w / 2, 960);
+  EXPECT_NE(item->fillRgba, 0u);
+  auto label = std::find_if(overlay.begin(), overlay.end(), [](auto& i) { return i.text == "Test Ad"; });
+  ASSERT_NE(label, overlay.end());
+  EXPECT_GE(label->rect.x, pic.x);
+  EXPECT_LE(label->rect.x + label->rect.w, pic.x + pic.w);
 }
 
 TEST_F(AdsBanner, HideShowAndDestroy) {

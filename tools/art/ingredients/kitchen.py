@@ -1,72 +1,188 @@
+import os, sys
+
 from ingcommon import *
 
 F = 'CakeMakingScene'
 
+# The kitchen is 1760 x 1520 so that every screen shape sees only kitchen around the 640 x 960
+# stage (16:9 landscape about 1710 x 960, a 9:21 phone about 640 x 1500). Its middle was drawn on
+# a 960 x 1440 sheet and stays as it was (`OX`, `OY` place that sheet); wallpaper, tiles, worktop
+# and cabinets run the whole width, and mint wall cupboards (the other stations' family) hang at
+# the far sides. The worktop runs on under the "Counter" strip down to y -440: a tall screen moves
+# the strip down (the scene anchors it), so its worktop is deeper and its cupboards fewer.
+W, H = 1760, 1520
+OX, OY = (W - 960) // 2, (H - 1440) // 2
+LIP = -250            # the worktop's front edge on the 640 x 960 stage (canvas y)
+DEEP_LIP = -440       # how far the worktop runs on under the strip
+STRIP_H = 440         # the strip reaches the bottom of a 9:21 screen with its lip moved down
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'mixing'))
+from stations import wall_cupboards  # noqa: E402  (the far-side cupboards of the kitchen family)
+
+
+def sy(y):
+    """Canvas y (up, origin at the centre) to picture y (down)."""
+    return H / 2 - y
+
+
 # ---------------------------------------------------------------- counter front (shared)
-def counter_front(y0, defs_id='cab'):
-    """Counter lip + cabinets, with the lip's top edge at y0 (SVG units)."""
+def counter_front(y0, defs_id='cab', height=470):
+    """Counter lip + cabinets across the whole width, with the lip's top edge at y0 (picture
+    units); the door columns line up with the first 960-wide drawing's."""
     d = lg(defs_id + 'Lip', 0, y0, 0, y0 + 32, [(0, '#F7CF93'), (1, '#DDA061')])
     d += lg(defs_id + 'Body', 0, y0 + 30, 0, y0 + 470, [(0, '#8EDDBD'), (1, '#6CC7A3')])
     d += lg(defs_id + 'Door', 0, y0 + 130, 0, y0 + 430, [(0, '#A8EACF'), (1, '#8ADBB9')])
     b = ''
     # cabinet body
-    b += rect(-10, y0 + 28, 980, 470, fill='url(#%sBody)' % defs_id, stroke=OL, sw=5)
+    b += rect(-10, y0 + 28, W + 20, height, fill='url(#%sBody)' % defs_id, stroke=OL, sw=5)
+    cols = range(-(OX // 240) - 1, (W - OX) // 240 + 1)
     # drawers row
-    for i in range(4):
-        x = i * 240
+    for i in cols:
+        x = OX + i * 240
         b += rect(x + 14, y0 + 44, 212, 74, rx=16, fill='url(#%sDoor)' % defs_id, stroke=OL, sw=4.5)
         b += rect(x + 90, y0 + 74, 60, 16, rx=8, fill=BUTTER, stroke=OL, sw=4)
         b += rect(x + 98, y0 + 77, 22, 5, rx=2.5, fill=WHITE, stroke=None, fill_opacity=0.6)
     # doors
-    for i in range(4):
-        x = i * 240
+    for i in cols:
+        x = OX + i * 240
         b += rect(x + 14, y0 + 132, 212, 300, rx=20, fill='url(#%sDoor)' % defs_id, stroke=OL, sw=4.5)
         b += rect(x + 38, y0 + 156, 164, 252, rx=14, fill='#9BE3C5', stroke='#5FB894', sw=4)
         kx = x + 196 if i % 2 == 0 else x + 44
         b += circle(kx, y0 + 190, 11, fill=BUTTER, stroke=OL, sw=4)
         b += circle(kx - 3, y0 + 187, 3.5, fill=WHITE, stroke=None, fill_opacity=0.7)
     # plinth
-    b += rect(-10, y0 + 430, 980, 60, fill='#5DBF98', stroke=OL, sw=5)
+    b += rect(-10, y0 + 430, W + 20, 60, fill='#5DBF98', stroke=OL, sw=5)
     # lip (front edge of the worktop)
-    b += rect(-10, y0 + 2.5, 980, 30, rx=12, fill='url(#%sLip)' % defs_id, stroke=OL, sw=5)
-    b += rect(0, y0 + 7, 960, 5, rx=2.5, fill='#FFE9C4', stroke=None, fill_opacity=0.8)
+    b += rect(-10, y0 + 2.5, W + 20, 30, rx=12, fill='url(#%sLip)' % defs_id, stroke=OL, sw=5)
+    b += rect(0, y0 + 7, W, 5, rx=2.5, fill='#FFE9C4', stroke=None, fill_opacity=0.8)
     return d, b
+
+
+def swag(x0, x1, y0, y1, drop, n, k0=0):
+    """A string of bunting from (x0, y0) to (x1, y1) sagging by `drop` (picture units)."""
+    cols = [PINK, BUTTER, MINT, SKY, STRAW]
+    cx, cy = (x0 + x1) / 2, max(y0, y1) + drop
+    b = path('M %s %s Q %s %s %s %s' % (f(x0), f(y0), f(cx), f(cy), f(x1), f(y1)), stroke=OL, sw=4)
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * cx + t * t * x1
+        y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * cy + t * t * y1
+        slope = 2 * (1 - t) * (cy - y0) + 2 * t * (y1 - cy)
+        ang = math.degrees(math.atan2(slope, x1 - x0)) * 0.7
+        pts = []
+        for px, py in [(-24, 0), (24, 0), (0, 48)]:
+            a = math.radians(ang)
+            pts.append((x + px * math.cos(a) - py * math.sin(a), y - 2 + px * math.sin(a) + py * math.cos(a)))
+        b += poly(pts, fill=cols[(i + k0) % 5], stroke=OL, sw=4)
+    return b
+
+
+def plant(cx, yb):
+    """A potted plant standing on the worktop at picture (cx, yb)."""
+    b = soft_ellipse(cx, yb + 2, 60, 10)
+    for k, (dx, h, a) in enumerate([(-26, 110, -25), (-8, 140, -8), (12, 130, 12), (30, 100, 30)]):
+        x1 = cx + dx + math.sin(math.radians(a)) * h
+        b += path('M %s %s Q %s %s %s %s' % (f(cx + dx * 0.4), f(yb - 60), f(cx + dx), f(yb - 60 - h * 0.6), f(x1), f(yb - 60 - h)),
+                  stroke='#3E9E73', sw=6)
+        b += el('ellipse', cx=f(x1), cy=f(yb - 60 - h), rx=16, ry=28, fill=MINT, stroke=OL, stroke_width=4,
+                transform='rotate(%d %s %s)' % (a, f(x1), f(yb - 60 - h)))
+    b += path('M %s %s L %s %s L %s %s L %s %s Z' % (f(cx - 44), f(yb - 70), f(cx + 44), f(yb - 70), f(cx + 34), f(yb),
+                                                     f(cx - 34), f(yb)), fill=STRAW, stroke=OL, sw=5)
+    b += rect(cx - 50, yb - 82, 100, 20, rx=8, fill='#F07090', stroke=OL, sw=4.5)
+    b += rect(cx - 30, yb - 58, 10, 44, rx=5, fill=WHITE, stroke=None, fill_opacity=0.4)
+    return b
+
+
+def plates(cx, yb):
+    """A stack of plates with a cake dome, on the worktop at picture (cx, yb)."""
+    b = soft_ellipse(cx, yb + 2, 90, 10)
+    for k in range(4):
+        y = yb - 12 - k * 14
+        b += el('ellipse', cx=f(cx), cy=f(y), rx=84, ry=14, fill=WHITE if k % 2 else CREAM, stroke=OL, stroke_width=4)
+    yt = yb - 12 - 3 * 14
+    b += path('M %s %s C %s %s %s %s %s %s Z' % (f(cx - 66), f(yt), f(cx - 66), f(yt - 110), f(cx + 66), f(yt - 110),
+                                                 f(cx + 66), f(yt)), fill='#EAF7FF', stroke=OL, sw=4.5, fill_opacity=0.85)
+    b += circle(cx, yt - 88, 12, fill=PINK, stroke=OL, sw=4)
+    b += rect(cx - 40, yt - 70, 10, 50, rx=5, fill=WHITE, stroke=None, fill_opacity=0.7)
+    return b
 
 
 # ---------------------------------------------------------------- background
 def background():
-    W, H = 960, 1440
     d = ''
     b = ''
-    # wallpaper
-    d += lg('wall', 0, 0, 0, 620, [(0, '#FFE6D8'), (1, '#FFF4E0')])
-    b += rect(0, 0, W, 630, fill='url(#wall)', stroke=None)
+    # wallpaper, the whole width: stripes and dots line up with the first drawing's
+    wall_h = 630 + OY
+    d += lg('wall', 0, 0, 0, wall_h - 10, [(0, '#FFE6D8'), (1, '#FFF4E0')])
+    b += rect(0, 0, W, wall_h, fill='url(#wall)', stroke=None)
     for x in range(0, W, 80):
-        b += rect(x + 20, 0, 40, 630, fill='#FFFFFF', stroke=None, fill_opacity=0.35)
-    # tiny hearts/dots on stripes
-    for i, x in enumerate(range(40, W, 80)):
-        for j, y in enumerate(range(40 + (i % 2) * 50, 600, 100)):
+        b += rect(x + 20, 0, 40, wall_h, fill='#FFFFFF', stroke=None, fill_opacity=0.35)
+    for j, x in enumerate(range(40, W, 80)):
+        for y in range(40 + ((j + 1) % 2) * 50 + OY - 100, 600 + OY, 100):
             b += circle(x, y, 5, fill=PINK, stroke=None, fill_opacity=0.35)
-    # bunting
-    bunt = 'M -10 130 Q 480 250 970 130'
-    b += path(bunt, stroke=OL, sw=4)
-    cols = [PINK, BUTTER, MINT, SKY, STRAW]
-    n = 13
-    for i in range(n):
-        t = (i + 0.5) / n
-        x = -10 + 980 * t
-        y = (1 - t) ** 2 * 130 + 2 * (1 - t) * t * 250 + t * t * 130
-        slope = 2 * (1 - t) * (250 - 130) + 2 * t * (130 - 250)
-        ang = math.degrees(math.atan2(slope, 980)) * 0.7
-        tri = [(-24, 0), (24, 0), (0, 48)]
-        pts = []
-        for px, py in tri:
-            a = math.radians(ang)
-            pts.append((x + px * math.cos(a) - py * math.sin(a), y - 2 + px * math.sin(a) + py * math.cos(a)))
-        b += poly(pts, fill=cols[i % 5], stroke=OL, sw=4)
-    # shelves with jars (left and right)
-    d += lg('wood', 0, 0, 0, 20, [(0, '#D9A375'), (1, '#B27A4E')])
+    cd, cb = wall_cupboards()
+    d += cd
+    b += cb
+    # bunting: the first drawing's swag in the middle, one more at each side
+    b += swag(OX - 10 - 420, OX - 10, 130 + OY - 50, 130 + OY, 110, 6, 3)
+    b += swag(OX + 970, OX + 970 + 420, 130 + OY, 130 + OY - 50, 110, 6, 1)
+    b += '<g transform="translate(%d %d)">\n' % (OX, OY) + centre_wall() + '</g>\n'
+    d += centre_defs()
+    # trim and tiles
+    ty0, th, tw = 628 + OY, 53, 60
+    b += rect(-10, ty0 - 16, W + 20, 16, fill=PINK, stroke=OL, sw=4)
+    b += rect(0, ty0, W, 840 + OY - ty0, fill='#EAD9C3', stroke=None)
+    for r in range(4):
+        for c in range(-(OX // tw) - 1, (W - OX) // tw + 1):
+            x = OX + c * tw
+            col = '#FFF9EF' if (r + c) % 2 == 0 else '#D3F3E4'
+            b += rect(x + 2, ty0 + r * th + 2, tw - 4, th - 4, rx=7, fill=col, stroke=None)
+            if (r + c) % 2 == 1 and (r * 7 + c * 3) % 5 == 0:
+                # a few tiles with a tiny heart so the wall feels playful
+                hx, hy = x + tw / 2, ty0 + r * th + th / 2
+                b += path('M %s %s C %s %s %s %s %s %s C %s %s %s %s %s %s Z' % (
+                    f(hx), f(hy + 9), f(hx - 14), f(hy), f(hx - 8), f(hy - 11), f(hx), f(hy - 4),
+                    f(hx + 8), f(hy - 11), f(hx + 14), f(hy), f(hx), f(hy + 9)), fill=PINK, stroke=None, fill_opacity=0.7)
+    # worktop surface, on down under the strip
+    top0, top1 = 838 + OY, sy(DEEP_LIP)
+    d += lg('top', 0, top0, 0, top1, [(0, '#F3CB93'), (1, '#FAE0B6')])
+    b += rect(-10, top0, W + 20, top1 - top0 + 8, fill='url(#top)', stroke=OL, sw=5)
+    b += rect(0, top0 + 3, W, 9, fill='#C99560', stroke=None, fill_opacity=0.45)
+    grain = [(60, 878, 210), (300, 900, 420), (520, 868, 700), (760, 914, 900), (120, 936, 260),
+             (600, 944, 760), (880, 870, 950), (10, 910, 70), (400, 950, 470)]
+    for k in range(-1, 2):  # the first drawing's grain, repeated across and down the deeper worktop
+        for dy in (0, 96, 192):
+            for (x1, y, x2) in grain:
+                yy = y + OY + dy + (k % 2) * 20
+                if yy < top1 - 12:
+                    b += line(x1 + OX + 960 * k, yy, x2 + OX + 960 * k, yy, stroke='#E3B478', sw=3, stroke_opacity=0.7)
+    # things on the far ends of the worktop, seen only on wide screens
+    b += plant(sx_(-540), sy(-236))
+    b += plates(sx_(545), sy(-238))
+    cd, cb = counter_front(sy(DEEP_LIP), 'cab', H - sy(DEEP_LIP))
+    d += cd
+    b += cb
+    return svg(W, H, b, d)
+
+
+def sx_(x):
+    """Canvas x to picture x."""
+    return x + W / 2
+
+
+def centre_defs():
+    d = lg('wood', 0, 0, 0, 20, [(0, '#D9A375'), (1, '#B27A4E')])
     d += lg('glass', 0, 0, 60, 0, [(0, '#EAF7FF'), (1, '#CBE9FA')])
+    d += lg('sky', 0, 300, 0, 570, [(0, '#A9DEFF'), (1, '#E6F6FF')])
+    d += rg('sun', 585, 352, 44, [(0, '#FFF3B8'), (1, BUTTER)])
+    d += lg('cur', 0, 0, 90, 0, [(0, '#FFA9C4'), (1, PINK)])
+    return d
+
+
+def centre_wall():
+    """The middle of the wall as first drawn on the 960 x 1440 sheet: bunting, shelves with jars,
+    the window with its curtains."""
+    b = swag(-10, 970, 130, 130, 120, 13)
+    # shelves with jars (left and right)
 
     def jar(x, y, w, h, lid, inside, inner_fill):
         s = rect(x, y - h, w, h, rx=14, fill='url(#glass)', stroke=OL, sw=4.5)
@@ -98,8 +214,6 @@ def background():
     b += rect(928, 446, 12, 10, rx=5, fill=CHOC, stroke=OL, sw=3)
 
     # window
-    d += lg('sky', 0, 300, 0, 570, [(0, '#A9DEFF'), (1, '#E6F6FF')])
-    d += rg('sun', 585, 352, 44, [(0, '#FFF3B8'), (1, BUTTER)])
     b += rect(292, 292, 376, 296, rx=26, fill=CREAM, stroke=OL, sw=5)
     b += rect(312, 312, 336, 256, rx=14, fill='url(#sky)', stroke=OL, sw=4)
     for k in range(8):
@@ -141,7 +255,6 @@ def background():
             transform='rotate(30 612 530)')
     b += g(pot, 'translate(-52 0)')
     # curtains + rod
-    d += lg('cur', 0, 0, 90, 0, [(0, '#FFA9C4'), (1, PINK)])
     b += rect(236, 270, 488, 14, rx=7, fill=CHOC, stroke=OL, sw=4)
     b += circle(236, 277, 12, fill=BUTTER, stroke=OL, sw=4)
     b += circle(724, 277, 12, fill=BUTTER, stroke=OL, sw=4)
@@ -153,37 +266,12 @@ def background():
             b += circle(dx, dy, 6, fill=WHITE, stroke=None, fill_opacity=0.75)
     b += rect(270, 430, 46, 18, rx=9, fill=BUTTER, stroke=OL, sw=4)
     b += rect(644, 430, 46, 18, rx=9, fill=BUTTER, stroke=OL, sw=4)
-
-    # trim and tiles
-    b += rect(-10, 612, 980, 16, fill=PINK, stroke=OL, sw=4)
-    ty0, th, tw = 628, 53, 60
-    b += rect(0, ty0, W, 840 - ty0, fill='#EAD9C3', stroke=None)
-    for r in range(4):
-        for c in range(16):
-            col = '#FFF9EF' if (r + c) % 2 == 0 else '#D3F3E4'
-            b += rect(c * tw + 2, ty0 + r * th + 2, tw - 4, th - 4, rx=7, fill=col, stroke=None)
-            if (r + c) % 2 == 1 and (r * 7 + c * 3) % 5 == 0:
-                # a few tiles with a tiny heart so the wall feels playful
-                hx, hy = c * tw + tw / 2, ty0 + r * th + th / 2
-                b += path('M %s %s C %s %s %s %s %s %s C %s %s %s %s %s %s Z' % (
-                    f(hx), f(hy + 9), f(hx - 14), f(hy), f(hx - 8), f(hy - 11), f(hx), f(hy - 4),
-                    f(hx + 8), f(hy - 11), f(hx + 14), f(hy), f(hx), f(hy + 9)), fill=PINK, stroke=None, fill_opacity=0.7)
-    # worktop surface
-    d += lg('top', 0, 840, 0, 972, [(0, '#F3CB93'), (1, '#FAE0B6')])
-    b += rect(-10, 838, 980, 140, fill='url(#top)', stroke=OL, sw=5)
-    b += rect(0, 841, 960, 9, fill='#C99560', stroke=None, fill_opacity=0.45)
-    for (x1, y, x2) in ((60, 878, 210), (300, 900, 420), (520, 868, 700), (760, 914, 900), (120, 936, 260),
-                        (600, 944, 760), (880, 870, 950), (10, 910, 70), (400, 950, 470)):
-        b += line(x1, y, x2, y, stroke='#E3B478', sw=3, stroke_opacity=0.7)
-    cd, cb = counter_front(970, 'cab')
-    d += cd
-    b += cb
-    return svg(W, H, b, d)
+    return b
 
 
 def counter():
-    d, b = counter_front(0, 'cab')
-    return svg(960, 360, b, d)
+    d, b = counter_front(0, 'cab', STRIP_H)
+    return svg(W, STRIP_H, b, d)
 
 
 # ---------------------------------------------------------------- bowl

@@ -38,13 +38,17 @@ def cake():
     m = OrderedDict()
     F = C
     add(m, F, 'Background', (0, 0),
-        'Kitchen wall (wallpaper, bunting, window with curtains, shelves with jars, tiled backsplash) and the worktop. '
-        'Bottom layer of the scene. The worktop surface where things stand spans y -250 ... -120; its front edge '
-        '(lip) is at y -250 and the mint cabinets below it. Covers 960 x 1440 so taller and wider screens never see an edge.')
-    add(m, F, 'Counter', (0, -430),
-        'The worktop lip and mint cabinet fronts as a separate strip, identical to the bottom of Background '
-        '(top edge at y -250, reaches down to y -610). Optional: put it above the bowl and the ingredients if '
-        'anything must disappear behind the front edge of the worktop (the lower halves of the item shadows tuck under it).')
+        'Kitchen wall (wallpaper, bunting, window with curtains, shelves with jars, mint wall cupboards at the far '
+        'sides, tiled backsplash) and the worktop. Bottom layer of the scene. The worktop surface where things stand '
+        'starts at y -120; on the 640 x 960 stage its front edge is the Counter strip\'s lip at y -250, and the surface '
+        'runs on under the strip down to y -440, so a tall screen that moves the strip down sees a deeper worktop. A '
+        'plant and a stack of plates stand on it at x -540 and 545 (landscape screens only). 1760 x 1520 centred: every '
+        'screen from 9:21 portrait to 16:9 landscape sees only kitchen.')
+    add(m, F, 'Counter', (0, -470),
+        'The worktop lip and mint cabinet fronts as a strip, 1760 x 440, drawn above the ingredients (the lower halves '
+        'of the item shadows tuck under it). Its top edge is the lip: pivot (0.5, 1), at y -250 on the stage. The '
+        'scene anchors it and the ingredients a quarter of the way up the screen (anchor (0.5, 0.25), pos (0, -10) '
+        'and (0, 240)), so on a tall screen both come down together while the bowl stays at the centre.')
     add(m, F, 'BowlBack', BOWL,
         'Bowl, back layer: whole rim, the inside of the bowl and its soft shadow on the worktop. Draw it before the '
         'in-bowl contents. The opening (inner rim ellipse) is centred at (0, -80), 292 x 60; the foot stands on y -236.')

@@ -1,6 +1,15 @@
 import sys, random; sys.path.insert(0, __import__('os').path.dirname(__import__('os').path.abspath(__file__)))
 from icons import *
-W, H = 960, 1440
+# Backdrops are 1760 x 1520 so that every screen shape sees only backdrop around the 640 x 960
+# stage (a 16:9 landscape screen shows about 1710 x 960, a 9:21 phone about 640 x 1500). Their
+# middle was first drawn on a 960 x 1440 sheet: `centred` places that drawing, unchanged, in the
+# middle, and the wall, counter and strings run the whole width.
+W, H = 1760, 1520
+OX, OY = (W - 960) // 2, (H - 1440) // 2
+
+def centred(body):
+    return f'<g transform="translate({OX} {OY})">\n{body}\n</g>'
+
 SOFT = '#B58468'        # softer outline for the backdrops, so the buttons stay in front
 
 def qpt(p0, c, p1, t):
@@ -37,8 +46,11 @@ def glow(id_, cx, cy, rx, ry, col='#FFFFFF', op=0.8):
          f'<stop offset="1" stop-color="{col}" stop-opacity="0"/></radialGradient>')
     return d, f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="url(#{id_})"/>'
 
+# Cabinet doors along the whole counter: the middle four where the first drawing had them.
+DOORS = tuple(x + OX for x in (-560, -330, -100, 130, 360, 600, 830, 1060, 1290, 1520))
+
 def counter(ytop, top_col='#FFE6B8', lip_col='#F5C98C', front_col='#FFD3DD', door_col='#FFE2E8',
-            doors=(130, 360, 600, 830), door_w=210, knob_dy=100):
+            doors=DOORS, door_w=210, knob_dy=100):
     """Kitchen counter: the top surface, a rounded lip, cabinet doors with knobs."""
     b = []
     surf_h = 84
@@ -82,14 +94,25 @@ def spark_at(col, op, s):
     return lambda x, y, r: f'<path d="{sparkle_path(x, y, s * r.uniform(0.7, 1.3))}" fill="{col}" fill-opacity="{op}"/>'
 
 # ---------------------------------------------------------------- splash
+def side_swags(p_in_left, p_in_right, drop, n, **kw):
+    """Two more swags of bunting from the ends of the middle one out past the picture's sides
+    (coordinates of the first drawing)."""
+    (xl, yl), (xr, yr) = p_in_left, p_in_right
+    return '\n'.join([bunting((xl - 420, yl - 40), (xl - 210, yl + drop), (xl, yl), n, **kw),
+                      bunting((xr, yr), (xr + 210, yr + drop), (xr + 420, yr - 40), n, **kw)])
+
+def side_scatter(seed, n, y0, y1, shapes):
+    """The wall's pattern on the parts only wide screens see (coordinates of the first drawing)."""
+    return '\n'.join([scatter(seed, n, (-400, y0, -40, y1), shapes), scatter(seed + 1, n, (1000, y0, 1360, y1), shapes)])
+
 def splash():
-    d1, w = wall('#FFE1EA', '#FFF1E2', 0, 900)
+    d1, w = wall('#FFE1EA', '#FFF1E2', 0, 900 + OY)
     d2, g = glow('gl', 480, 600, 520, 460, '#FFFFFF', 0.85)
-    pat = scatter(11, 26, (40, 120, 920, 800),
-                  [heart_at(PINK, 0.22, 16), dot_at(BUTTER, 0.35, 9), spark_at('#FFFFFF', 0.8, 16)],
-                  avoid=[(250, 380, 710, 860)])
-    bun = bunting((-20, 180), (480, 330), (980, 180), 11)
-    body = '\n'.join([w, g, pat, bun, counter(822)])
+    shapes = [heart_at(PINK, 0.22, 16), dot_at(BUTTER, 0.35, 9), spark_at('#FFFFFF', 0.8, 16)]
+    pat = scatter(11, 26, (40, 120, 920, 800), shapes, avoid=[(250, 380, 710, 860)])
+    pat += side_scatter(12, 14, 60, 800, shapes) + scatter(14, 8, (40, -40, 920, 60), shapes)
+    bun = bunting((-20, 180), (480, 330), (980, 180), 11) + side_swags((-20, 180), (980, 180), 120, 5)
+    body = '\n'.join([w, centred('\n'.join([g, pat, bun])), counter(822 + OY)])
     write('SplashScene', 'Background', W, H, body, d1 + d2)
 
 splash()
@@ -206,22 +229,33 @@ def window(cx, cy, w, h):
     return defs, '\n'.join(b)
 
 def main_menu():
-    d1, w = wall('#FFF1D9', '#FFF7EC', 0, 900, stripe=PINK, stripe_op=0.13)
+    d1, w = wall('#FFF1D9', '#FFF7EC', 0, 900 + OY, stripe=PINK, stripe_op=0.13)
     d2, g = glow('gl', 480, 760, 430, 380, '#FFFFFF', 0.9)
-    pat = scatter(21, 20, (40, 330, 920, 860),
-                  [dot_at(PINK, 0.18, 8), spark_at('#FFFFFF', 0.9, 15), dot_at(MINT, 0.22, 7)],
-                  avoid=[(300, 560, 660, 900)])
+    shapes = [dot_at(PINK, 0.18, 8), spark_at('#FFFFFF', 0.9, 15), dot_at(MINT, 0.22, 7)]
+    pat = scatter(21, 20, (40, 330, 920, 860), shapes, avoid=[(300, 560, 660, 900)])
+    pat += side_scatter(22, 12, 220, 860, shapes) + scatter(24, 10, (40, -40, 920, 20), shapes)
     bun = '\n'.join([bunting((-30, 140), (480, 290), (990, 140), 11, size=62),
-                     bunting((-30, 40), (480, 150), (990, 40), 9, size=50, cols=(BUTTER, MINT, SKY, PINK))])
+                     bunting((-30, 40), (480, 150), (990, 40), 9, size=50, cols=(BUTTER, MINT, SKY, PINK)),
+                     side_swags((-30, 140), (990, 140), 110, 5, size=62),
+                     side_swags((-30, 40), (990, 40), 90, 4, size=50, cols=(BUTTER, MINT, SKY, PINK))])
     items = '\n'.join([
         shelf(168, 378, 780),
         jar(228, 764, 80, 110, PINK, "#FFF0DC", cookies(228, 756)),
         jar(320, 764, 74, 88, MINT, "#FFFFFF", candies(320, 756, 74)),
         hook_rail(612, 812, 632, [652, 712, 772]),
         whisk(652, 660, 160), spoon(712, 660, 142), spatula(772, 660, 150),
+        # seen only on landscape screens, whole from 4:3 on (x -160 ... 1120 of this sheet)
+        shelf(-140, -10, 700),
+        jar(-76, 684, 74, 96, BUTTER, "#FFFFFF", candies(-76, 676, 74)),
+        shelf(970, 1100, 700),
+        jar(1034, 684, 80, 104, MINT, "#FFF0DC", cookies(1034, 676)),
     ])
-    on_counter = '\n'.join([bowl(262, 912), mini_cupcake(690, 914, 0.9, PINK), mini_cupcake(752, 916, 0.8, SKY)])
-    body = '\n'.join([w, g, pat, bun, counter(880, front_col='#FFDCC2', door_col='#FFE8D6', knob_dy=250), items, on_counter])
+    on_counter = '\n'.join([bowl(262, 912), mini_cupcake(690, 914, 0.9, PINK), mini_cupcake(752, 916, 0.8, SKY),
+                            cake_stand(-70, 914, 110), mini_cupcake(1010, 914, 0.85, MINT),
+                            mini_cupcake(1072, 916, 0.75, PINK)])
+    body = '\n'.join([w, centred('\n'.join([g, pat, bun])),
+                      counter(880 + OY, front_col='#FFDCC2', door_col='#FFE8D6', knob_dy=250),
+                      centred('\n'.join([items, on_counter]))])
     write('MainMenuScene', 'Background', W, H, body, d1 + d2)
 
 main_menu()

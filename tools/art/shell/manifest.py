@@ -21,14 +21,14 @@ def dump(folder, entries):
 E = lambda size, pos, note: {'size': size, 'pos': pos, 'note': note}
 
 dump('SplashScene', {
-    'Background': E([960, 1440], [0, 0], 'Splash backdrop: striped pastel wall with bunting over a kitchen counter. The counter top (where the logo stands) spans y -102 to -186. Bottom layer.'),
+    'Background': E([1760, 1520], [0, 0], 'Splash backdrop: striped pastel wall with bunting over a kitchen counter. The counter top (where the logo stands) spans y -102 to -186. Bottom layer. 1760 x 1520 centred, so every screen shape sees only backdrop: the wall, bunting and counter run on at the sides.'),
     'Logo': E([420, 420], [0, 60], 'Smiling cupcake, eyes open. The bottom of the cup is 188 below the picture centre (y -128 here): use that point as the pivot for the bounce and squash. Over LogoShadow.'),
     'LogoEyes': E([420, 420], [0, 60], 'Blink overlay: same size and registration as Logo. It draws only eyelids in the cup colour and closed happy arcs over the two eyes. Make it a child of Logo at local (0, 0), drawn just above it, and keep it inactive except during a blink.'),
     'LogoShadow': E([300, 60], [0, -130], 'Soft ellipse shadow under the cupcake, on the counter top. Between Background and Logo. For the bounce, shrink it or fade it out while the logo is high.'),
 })
 
 dump('MainMenuScene', {
-    'Background': E([960, 1440], [0, 0], 'Bakery kitchen: bunting, a jar shelf on the left, hanging whisk/spoon/spatula on the right, a counter with cabinets. The centre column is kept calm for the buttons. Bottom layer.'),
+    'Background': E([1760, 1520], [0, 0], 'Bakery kitchen: bunting, a jar shelf on the left, hanging whisk/spoon/spatula on the right, a counter with cabinets. The centre column is kept calm for the buttons. Bottom layer. 1760 x 1520 centred; wide screens see more shelves with jars and cupcakes on the counter at the sides.'),
     'Title': E([560, 300], [0, 240], 'Title emblem without letters: a two-tier cake behind a pink ribbon, with sparkles. Its top edge is at y 390, just clear of the top banner ad (about 90 units tall). If the game name is ever written by the engine, the ribbon band is centred at (0, 183) and is about 380 x 70.'),
     'PlayButton': E([220, 220], [0, -60], 'Main button: a frosted donut with a big cream play triangle. Middle of the screen. Press scale 0.92 suggested.'),
     'MoreGamesButton': E([110, 110], [-210, -330], 'More games (a grid of four tiles), sky blue. First button of the bottom row.'),
@@ -79,7 +79,7 @@ SB = {
 dump('SettingsBar', SB)
 
 LS = {
-    'Background': E([960, 1440], [0, 0], 'Cosy loading room: warm peach wall, fairy lights, a pink check tablecloth from y -390 down, with cupcakes and a cake at the sides. Bottom layer.'),
+    'Background': E([1760, 1520], [0, 0], 'Cosy loading room: warm peach wall, fairy lights, a pink check tablecloth from y -390 down, with cupcakes and a cake at the sides. Bottom layer. 1760 x 1520 centred; the lights and the cloth run on at the sides, with more treats there.'),
     'NativePanel': E([560, 470], [0, 90], 'Card for the native ad: a pink header strip 70 high (centre at y 286 here) and a content area of 512 x 346 centred at (0, 60) here, where the engine draws the ad\'s image, icon, texts and button. Over Background.'),
     'AdBadge': E([60, 34], [-226, 286], 'Little butter tag at the left end of the native panel header. The engine writes "AD" on it (dark brown, about 18 units).'),
 }

@@ -1,6 +1,6 @@
 import sys, random; sys.path.insert(0, __import__('os').path.dirname(__import__('os').path.abspath(__file__)))
 from icons import *
-from bg import wall, glow, bunting, scatter, dot_at, heart_at, spark_at, SOFT, W, H, mini_cupcake, cake_stand
+from bg import wall, glow, bunting, scatter, dot_at, heart_at, spark_at, SOFT, W, H, mini_cupcake, cake_stand, centred, side_scatter, OY
 
 def menu_panel():
     w, h = 120, 860
@@ -68,16 +68,17 @@ def ad_badge():
          f'<rect x="9" y="6.5" width="22" height="4" rx="2" fill="#FFFFFF" fill-opacity="0.6"/>']
     write('LoadingScene', 'AdBadge', 60, 34, '\n'.join(b))
 
-def fairy_lights(y0, sag, n):
+def fairy_lights(y0, sag, n, x0=-20, x1=980, idp='l', y1=None):
     defs, b = [], []
-    p0, c, p1 = (-20, y0), (480, y0 + sag), (980, y0)
+    y1 = y0 if y1 is None else y1
+    p0, c, p1 = (x0, y0), ((x0 + x1) / 2, max(y0, y1) + sag), (x1, y1)
     from bg import qpt
     b.append(f'<path d="M{p0[0]},{p0[1]} Q{c[0]},{c[1]} {p1[0]},{p1[1]}" fill="none" stroke="{SOFT}" stroke-width="4"/>')
     cols = [BUTTER, PINK, MINT, SKY]
     for i in range(n):
         x, y = qpt(p0, c, p1, (i + 0.5) / n)
         col = cols[i % 4]
-        d, g = glow(f'l{i}', x, y + 26, 38, 38, col, 0.55)
+        d, g = glow(f'{idp}{i}', x, y + 26, 38, 38, col, 0.55)
         defs.append(d)
         b.append(g)
         b.append(f'<rect x="{f(x - 6)}" y="{f(y - 2)}" width="12" height="12" rx="3" fill="#C9A58C" stroke="{SOFT}" stroke-width="3"/>')
@@ -94,23 +95,30 @@ def tablecloth(ytop):
                 b.append(f'<rect x="{c * s}" y="{ytop + 30 + r * s}" width="{s}" height="{s}" fill="{PINK}" fill-opacity="0.45"/>')
     # scalloped hem over the wall
     d = f'M-10,{ytop + 30} '
-    for i in range(17):
+    n = (W + 20) // 60 + 1
+    for i in range(n):
         x0 = -10 + i * 60
         d += f'Q{x0 + 30},{ytop - 10} {x0 + 60},{ytop + 30} '
-    d += f'L970,{ytop + 44} L-10,{ytop + 44} Z'
+    d += f'L{-10 + n * 60},{ytop + 44} L-10,{ytop + 44} Z'
     b.append(f'<path d="{d}" fill="#FFFFFF" stroke="{SOFT}" stroke-width="4" stroke-linejoin="round"/>')
     b.append(f'<rect x="-10" y="{ytop + 38}" width="{W + 20}" height="10" fill="{PINK}" fill-opacity="0.6"/>')
     return '\n'.join(b)
 
 def loading_bg():
-    d1, w = wall('#FFE2CF', '#FFF2E4', 0, 1200, stripe='#FFFFFF', stripe_op=0.0)
+    d1, w = wall('#FFE2CF', '#FFF2E4', 0, 1200 + OY, stripe='#FFFFFF', stripe_op=0.0)
     d2, g = glow('gl', 480, 700, 470, 520, '#FFFFFF', 0.75)
-    pat = scatter(31, 40, (30, 250, 930, 1160),
-                  [dot_at('#FFFFFF', 0.85, 12), dot_at(PINK, 0.25, 10), heart_at(PINK, 0.22, 14), spark_at('#FFFFFF', 0.9, 14)])
+    shapes = [dot_at('#FFFFFF', 0.85, 12), dot_at(PINK, 0.25, 10), heart_at(PINK, 0.22, 14), spark_at('#FFFFFF', 0.9, 14)]
+    pat = scatter(31, 40, (30, 250, 930, 1160), shapes)
+    pat += side_scatter(32, 18, 80, 1160, shapes) + scatter(34, 8, (30, -40, 930, 180), shapes)
     d3, lights = fairy_lights(236, 100, 12)
-    treats = '\n'.join([mini_cupcake(236, 1196, 0.95, MINT), mini_cupcake(310, 1200, 0.8, SKY), cake_stand(700, 1206, 120)])
-    body = '\n'.join([w, g, pat, lights, tablecloth(1110), treats])
-    write('LoadingScene', 'Background', W, H, body, d1 + d2 + d3)
+    d4, left = fairy_lights(176, 90, 5, -440, -20, 'la', 236)
+    d5, right = fairy_lights(236, 90, 5, 980, 1400, 'lb', 176)
+    treats = '\n'.join([mini_cupcake(236, 1196, 0.95, MINT), mini_cupcake(310, 1200, 0.8, SKY), cake_stand(700, 1206, 120),
+                        # seen only on wide screens
+                        cake_stand(-70, 1206, 110), mini_cupcake(1010, 1196, 0.9, SKY),
+                        mini_cupcake(1078, 1200, 0.75, MINT)])
+    body = '\n'.join([w, centred('\n'.join([g, pat, left, lights, right])), tablecloth(1110 + OY), centred(treats)])
+    write('LoadingScene', 'Background', W, H, body, d1 + d2 + d3 + d4 + d5)
 
 def snapshot_frame():
     w, h = 560, 800
