@@ -137,7 +137,8 @@ protected:
         bool resting = it != last_.end() && std::fabs(it->second.x - p.x) < 0.5f && std::fabs(it->second.y - p.y) < 0.5f;
         return resting && (std::fabs(p.x) > 320 || std::fabs(p.y) > 480);
     }
-    // The largest subtrees (below the canvas) whose waiting things all rest off the stage.
+    // The largest subtrees (below the canvas) that stand off the stage with every waiting thing in
+    // them resting there: an ingredient with its shelf, not the oven beside which cakes wait.
     struct Tally {
         int waiting = 0;
         bool allOff = true;
@@ -158,7 +159,8 @@ protected:
     void Groups(GameObject* g, bool isRoot, std::map<GameObject*, Tally>& t, std::vector<GameObject*>& out) {
         const Tally& me = t[g];
         if (me.waiting == 0) return;
-        if (!isRoot && me.allOff) {
+        Vec2 p = g->position().xy();
+        if (!isRoot && me.allOff && (std::fabs(p.x) > 320 || std::fabs(p.y) > 480)) {
             out.push_back(g);
             return;
         }
