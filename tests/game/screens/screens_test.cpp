@@ -1,7 +1,7 @@
 // Every scene on eight screen shapes, from a 9:20 phone to a 16:9 desktop, judged from what is
-// drawn: the backdrop covers the whole screen, every button is whole on the screen (and, in the
-// game's scenes, at least 48 dp), and nothing that waits beside the stage is drawn on it. The
-// scenes are read from assets/scenes at run time, so a new station is checked as soon as it is
+// drawn: the backdrop covers the whole screen, every button is whole on the screen, and nothing
+// that waits beside the stage is drawn on it (touch sizes: tests/game/stations/touch_area_test).
+// The scenes are read from assets/scenes at run time, so a new station is checked as soon as it is
 // there; a station with a committed play-through (tests/game/stations/<name>_playthrough.input)
 // is also checked all the way through it.
 #include <gtest/gtest.h>
@@ -42,8 +42,9 @@ std::string Name(const Screen& s) { return std::to_string(s.w) + "x" + std::to_s
 void PrintTo(const Screen& s, std::ostream* os) { *os << Name(s) << " at " << s.dpi << " dpi"; }
 
 // The game's own scenes (the scene list), then the other scene files beside them.
-std::vector<std::string> SceneFiles(std::set<std::string>& game) {
+std::vector<std::string> SceneFiles() {
     std::vector<std::string> out;
+    std::set<std::string> game;
     nlohmann::json list = nlohmann::json::parse(std::ifstream(DULCINO_SOURCE_DIR "/assets/scenes/scenes.json"));
     for (auto& n : list["scenes"]) {
         out.push_back(n.get<std::string>());
@@ -167,12 +168,11 @@ protected:
         for (GameObject* c : g->children()) Groups(c, false, t, out);
     }
 
-    void Look(const std::string& when, bool gameScene, bool firstLook) {
+    void Look(const std::string& when) {
         SCOPED_TRACE(when);
         const Rect screen = ScreenRect();
         Collect drawn;
         WalkDrawOrder(E(), drawn);
-        const float pxPerUnit = E().CanvasScale();
 
         // The backdrop: the first picture drawn covers the whole screen.
         auto first = std::find_if(drawn.quads.begin(), drawn.quads.end(), [](const Quad& q) { return q.picture; });
@@ -184,7 +184,7 @@ protected:
         EXPECT_GE(first->box.y + first->box.h, screen.y + screen.h - 0.5f) << first->graphic->gameObject()->Path()
                                                                            << " leaves the top bare";
 
-        // Buttons: whole on the screen; in the game, big enough for a child's finger.
+        // Buttons: whole on the screen.
         for (const Quad& q : drawn.quads) {
             GameObject* g = q.graphic->gameObject();
             auto* b = g->GetComponent<Button>();
@@ -193,10 +193,6 @@ protected:
             EXPECT_TRUE(r.x >= screen.x - 1 && r.y >= screen.y - 1 && r.x + r.w <= screen.x + screen.w + 1 &&
                         r.y + r.h <= screen.y + screen.h + 1)
                 << g->Path() << " at (" << r.x << ", " << r.y << ") " << r.w << " x " << r.h << " is not whole on the screen";
-            if (gameScene && firstLook) {
-                float dp = std::min(r.w, r.h) * pxPerUnit * 160.f / E().platform().Dpi();
-                EXPECT_GE(dp, 48.f) << g->Path() << " is too small to press";
-            }
         }
 
         // Nothing resting beside the stage is drawn on the screen.
@@ -226,18 +222,16 @@ protected:
 };
 
 TEST_P(EightScreens, EverySceneLooksDesigned) {
-    std::set<std::string> game;
-    for (const std::string& scene : SceneFiles(game)) {
+    for (const std::string& scene : SceneFiles()) {
         SCOPED_TRACE(scene);
         last_.clear();
         Constants::sceneToLoad.clear();
         LoadScene(scene);
         Step();
-        const bool inGame = game.count(scene) > 0;
-        Look("as it opens", inGame, true);
+        Look("as it opens");
         for (int k = 1; k <= 6 && E().ActiveSceneName() == scene; ++k) {
             RunFor(0.5);
-            if (E().ActiveSceneName() == scene) Look("after " + std::to_string(0.5 * k) + " s", inGame, false);
+            if (E().ActiveSceneName() == scene) Look("after " + std::to_string(0.5 * k) + " s");
         }
 
         const std::string input = PlaythroughOf(scene);
@@ -252,7 +246,7 @@ TEST_P(EightScreens, EverySceneLooksDesigned) {
         while (E().ActiveSceneName() == scene && Now() - start < script.LastTime() + 2) {
             script.Feed(E(), Now() - start + dt);
             Step();
-            if (++frame % 15 == 0) Look("playing, at " + std::to_string(Now() - start) + " s", inGame, false);
+            if (++frame % 15 == 0) Look("playing, at " + std::to_string(Now() - start) + " s");
         }
     }
 }
