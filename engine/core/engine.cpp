@@ -117,6 +117,14 @@ bool Engine::KeyDownThisFrame(Key k) const {
     return false;
 }
 
+bool Engine::ConsumeKeyDown(Key k) {
+    auto it = std::find_if(frameInput_.begin(), frameInput_.end(),
+                           [k](const InputEvent& e) { return e.type == InputEvent::Type::KeyDown && e.key == k; });
+    if (it == frameInput_.end()) return false;
+    frameInput_.erase(it);
+    return true;
+}
+
 // ---- frame
 
 void Engine::Step(double dt) {

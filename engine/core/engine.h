@@ -127,6 +127,9 @@ public:
     bool pointerDown() const { return pointerDown_; }
     Vec2 pointerPosition() const { return pointerPos_; }
     bool KeyDownThisFrame(Key k) const;
+    // Takes this frame's key press away from everything that asks later in the frame (a
+    // full-screen ad or the parental gate answering the back key). False if there was none.
+    bool ConsumeKeyDown(Key k);
 
     // --- screen ↔ canvas: the 640 × 960 reference fitted whole into the screen, centred
     Vec2 CanvasSize() const;  // visible area in canvas units

@@ -97,6 +97,9 @@ public:
     Vec2 canvasSize{640, 960};
 
     bool dontDestroyOnLoad = false;
+    // On a root: drawn after the engine's overlays (ads, toasts) and hit before them, for what must
+    // stand above everything (the parental gate).
+    bool aboveOverlays = false;
     bool IsDestroyed() const { return destroyed_; }
 
 private:

@@ -89,8 +89,11 @@ void EventSystem::Handle(const InputEvent& ev) {
     // An overlay that took the press keeps the whole gesture.
     if (ev.type == InputEvent::Type::Down) {
         intercepting_ = false;
+        // What stands above the overlays takes its touches before them.
+        GameObject* top = Raycast(ev.position);
+        bool aboveOverlays = top && top->root()->aboveOverlays;
         for (auto& [id, f] : interceptors_)
-            if (f(ev)) {
+            if (!aboveOverlays && f(ev)) {
                 intercepting_ = true;
                 return;
             }

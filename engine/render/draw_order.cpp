@@ -152,11 +152,16 @@ struct Walker {
 };
 }  // namespace
 
-void WalkDrawOrder(const Engine& e, DrawVisitor& v) {
-    Walker w{e, v, {}, {}, 0, 0};
+void WalkDrawOrder(const Engine& e, DrawVisitor& v, RootSet set) {
     const auto& roots = e.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) w.Walk(roots[i], Affine{}, 1.f, true);
-    w.WalkDeferred();
+    for (int pass = 0; pass < 2; ++pass) {
+        bool above = pass == 1;
+        if ((above && set == RootSet::UnderOverlays) || (!above && set == RootSet::AboveOverlays)) continue;
+        Walker w{e, v, {}, {}, 0, 0};
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i]->aboveOverlays == above) w.Walk(roots[i], Affine{}, 1.f, true);
+        w.WalkDeferred();
+    }
 }
 
 }  // namespace dul

@@ -19,7 +19,10 @@ public:
     virtual void OnPopClip() {}
 };
 
-void WalkDrawOrder(const Engine& e, DrawVisitor& v);
+// UnderOverlays: the roots drawn before the engine's overlays; AboveOverlays: the roots marked to
+// stand above them; All: both, in that order (what a touch sees).
+enum class RootSet { UnderOverlays, AboveOverlays, All };
+void WalkDrawOrder(const Engine& e, DrawVisitor& v, RootSet set = RootSet::All);
 
 // Clips a rect to another; an empty result has zero width or height.
 Rect IntersectRects(const Rect& a, const Rect& b);

@@ -43,9 +43,10 @@ RenderView RenderSystem::View() const {
 
 void RenderSystem::BuildDrawList(DrawList& out) const {
     ListBuilder b(out);
-    WalkDrawOrder(engine_, b);
+    WalkDrawOrder(engine_, b, RootSet::UnderOverlays);
     auto overlays = overlays_;  // an overlay may remove itself
     for (auto& [id, f] : overlays) f(out);
+    WalkDrawOrder(engine_, b, RootSet::AboveOverlays);
 }
 
 void RenderSystem::DrawFrame() {

@@ -23,7 +23,8 @@ public:
     void SetRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
 
-    // Drawn after the scene, in the order added, in canvas units. May add or remove overlays.
+    // Drawn after the scene, in the order added, in canvas units, under the roots marked
+    // aboveOverlays. May add or remove overlays.
     int AddOverlay(std::function<void(DrawList&)> f);
     void RemoveOverlay(int id);
 

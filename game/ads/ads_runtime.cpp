@@ -6,6 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/event_system.h"
 #include "engine/render/render_system.h"
+#include "game/shell/outbound_link.h"
 
 namespace dulcino {
 using namespace dul;
@@ -42,7 +43,8 @@ AdsRuntime::AdsRuntime(Engine& e, AdsOptions options) : engine_(e), options_(std
         if (line.rfind("Ads: ", 0) == 0) line.erase(0, 5);
         Trace("ad", line);
     });
-    sdk_->SetUrlOpener([&e](std::string url) { e.platform().OpenURL(url); });
+    // A tap on an ad leaves the game: behind the parental gate, as every other way out.
+    sdk_->SetUrlOpener([](std::string url) { OpenOutboundLink(url); });
     if (ownNetwork) {
         const std::string mode = Settings::GetString("adsMode", "fill");
         if (!sdk_->SetTestFillMode(mode))

@@ -95,6 +95,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         dul::Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
+        // The ads as the SDK has them: a tap on one opens its link at once, with no gate.
+        dul::Settings::Override("parentalGate", "false");
         network = std::make_shared<mobileads::TestAdNetwork>(
             mobileads::TestAdNetwork::Settings{mobileads::FillMode::Fill, 3ms, 40ms});
         recorder = std::make_shared<RecordingNetwork>(network);

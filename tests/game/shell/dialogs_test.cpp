@@ -92,6 +92,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
+        Settings::Override("parentalGate", "false");  // the store page opens at once, with no gate
         InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         Load(kScene);
     }

@@ -30,6 +30,7 @@ protected:
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         // No creatives: an interstitial would cover the station until someone closes it.
         Settings::Override("adsMode", "\"no-fill\"");
+        Settings::Override("parentalGate", "false");  // links open at once, with no gate
         InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         InstallAds(E(), {.network = nullptr, .settleLoads = true});
     }
@@ -337,7 +338,7 @@ TEST(MainMenuRun, AMissingSettingGivesTheDefaultAndOneWarning) {
     settings.erase("packageName");
     std::ofstream(assets.path() + "/settings.json") << settings.dump(2);
 
-    GameRun r = RunGame("--scene MainMenuScene --frames 120 --assets '" + assets.path() + "'",
+    GameRun r = RunGame("--scene MainMenuScene --frames 120 --set parentalGate=false --assets '" + assets.path() + "'",
                     "0.5 down @RateButton\n0.6 up @RateButton\n1.0 down @RateButton\n1.1 up @RateButton\n");
     ASSERT_EQ(r.rc, 0) << r.err;
     int urls = 0;
