@@ -22,6 +22,7 @@ protected:
         Settings::Reset();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         Settings::Override("snapshotFolder", pictures.path());
+        Settings::Override("parentalGate", "false");  // the store and social pages open at once, with no gate
     }
     void TearDown() override {
         EngineTest::TearDown();
