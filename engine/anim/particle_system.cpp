@@ -44,10 +44,11 @@ DUL_REGISTER(ParticleSystem) {
 }
 
 void FieldCodec<FloatRange>::Read(const json& j, FloatRange& m, LoadContext& ctx) {
-    if (j.is_number()) {
-        m = FloatRange(j.get<float>());
-    } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        m = FloatRange(j[0].get<float>(), j[1].get<float>());
+    float a, b;
+    if (detail::ReadFloat(j, a)) {
+        m = FloatRange(a);
+    } else if (j.is_array() && j.size() == 2 && detail::ReadFloat(j[0], a) && detail::ReadFloat(j[1], b)) {
+        m = FloatRange(a, b);
     } else {
         ctx.Error("expected a number or [min, max], got " + detail::Describe(j));
     }

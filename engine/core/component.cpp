@@ -1,5 +1,10 @@
 #include "engine/core/component.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/engine.h"
 #include "engine/core/graphic.h"
 #include "engine/core/registry.h"
@@ -82,9 +87,14 @@ bool Value::AsBool() const {
 }
 int Value::AsInt() const {
     if (auto* i = std::get_if<int>(&v)) return *i;
-    if (auto* f = std::get_if<float>(&v)) return int(*f);
+    // Out of range saturates: a value from data never makes an undefined conversion.
+    if (auto* f = std::get_if<float>(&v))
+        return std::isnan(*f) ? 0 : int(std::clamp(double(*f), double(INT_MIN), double(INT_MAX)));
     if (auto* b = std::get_if<bool>(&v)) return *b;
-    if (auto* s = std::get_if<std::string>(&v)) return std::atoi(s->c_str());
+    if (auto* s = std::get_if<std::string>(&v)) {
+        long long n = std::strtoll(s->c_str(), nullptr, 10);
+        return int(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    }
     return 0;
 }
 float Value::AsFloat() const {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
 
@@ -602,19 +603,24 @@ void Engine::RunRoutines(bool endOfFrame) {
 // ---- scenes
 
 bool Engine::LoadSceneListFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) {
-        LogError(Format("scene list %s is missing", file.c_str()));
+    std::string text, why;
+    if (!ReadDataFile(file, text, &why)) {
+        LogError(Format("scene list %s is missing (%s)", file.c_str(), why.c_str()));
         return false;
     }
-    try {
-        auto j = nlohmann::json::parse(in);
-        sceneList_ = j.at("scenes").get<std::vector<std::string>>();
-        return true;
-    } catch (const std::exception& e) {
-        LogError(Format("scene list %s is broken: %s", file.c_str(), e.what()));
+    nlohmann::json j;
+    if (!ParseJsonText(text, j, why)) {
+        LogError(Format("scene list %s is broken: %s", file.c_str(), why.c_str()));
         return false;
     }
+    const nlohmann::json* list = j.is_object() && j.contains("scenes") ? &j["scenes"] : nullptr;
+    if (!list || !list->is_array() ||
+        !std::all_of(list->begin(), list->end(), [](const nlohmann::json& n) { return n.is_string(); })) {
+        LogError(Format("scene list %s is broken: it needs \"scenes\", a list of scene names", file.c_str()));
+        return false;
+    }
+    sceneList_ = list->get<std::vector<std::string>>();
+    return true;
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -645,7 +651,8 @@ void Engine::DoPendingLoad() {
 
 bool Engine::LoadSceneNow(const std::string& name) {
     std::string file = Resources::AssetPath("scenes/" + name + ".json");
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         LogError(Format("unknown scene \"%s\" (no %s); staying in \"%s\"", name.c_str(), file.c_str(),
                         activeScene_.c_str()));
         return false;

@@ -1,6 +1,8 @@
 #include "engine/core/gameobject.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -101,7 +103,7 @@ static GameObject* ChildNamed(const std::vector<GameObject*>& list, const std::s
     int want = 0;
     if (auto b = seg.rfind('['); b != std::string::npos && seg.back() == ']') {
         n = seg.substr(0, b);
-        want = std::atoi(seg.c_str() + b + 1);
+        want = int(std::clamp<long long>(std::strtoll(seg.c_str() + b + 1, nullptr, 10), 0, INT_MAX));
     }
     for (auto* c : list)
         if (c->name == n && !c->IsDestroyed() && want-- == 0) return c;

@@ -1,9 +1,12 @@
 #include "engine/core/registry.h"
 
+#include <algorithm>
+#include <cctype>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 
 namespace dul {
@@ -104,6 +107,8 @@ bool ReadNumber(const json& j, double& out) {
     return true;
 }
 
+bool ReadFloat(const json& j, float& out) { return JsonToFloat(j, out); }
+
 void ReadList(const json& j, LoadContext& ctx, const std::function<void(size_t)>& resize,
               const std::function<void(size_t, const json&)>& readAt) {
     if (!j.is_array()) {
@@ -181,15 +186,15 @@ void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Compon
 }  // namespace detail
 
 void FieldCodec<int>::Read(const json& j, int& m, LoadContext& ctx) {
-    double d;
     if (j.is_boolean()) m = j.get<bool>();
-    else if (detail::ReadNumber(j, d)) m = int(d);
+    else if (JsonToInt(j, m)) return;
+    else if (j.is_number()) ctx.Error(j.dump() + " is out of range for a whole number");
     else ctx.Error("expected a whole number, got " + detail::Describe(j));
 }
 
 void FieldCodec<float>::Read(const json& j, float& m, LoadContext& ctx) {
-    double d;
-    if (detail::ReadNumber(j, d)) m = float(d);
+    if (JsonToFloat(j, m)) return;
+    if (j.is_number()) ctx.Error(j.dump() + " is out of range for a number here");
     else ctx.Error("expected a number, got " + detail::Describe(j));
 }
 
@@ -199,7 +204,7 @@ void FieldCodec<double>::Read(const json& j, double& m, LoadContext& ctx) {
 
 void FieldCodec<bool>::Read(const json& j, bool& m, LoadContext& ctx) {
     if (j.is_boolean()) m = j.get<bool>();
-    else if (j.is_number_integer()) m = j.get<int>() != 0;
+    else if (j.is_number_integer()) m = j.get<double>() != 0;
     else ctx.Error("expected true or false, got " + detail::Describe(j));
 }
 
@@ -212,10 +217,8 @@ void FieldCodec<json>::Read(const json& j, json& m, LoadContext&) { m = j; }
 
 static bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!JsonToFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -234,10 +237,11 @@ void FieldCodec<Vec3>::Read(const json& j, Vec3& m, LoadContext& ctx) {
 void FieldCodec<Color>::Read(const json& j, Color& m, LoadContext& ctx) {
     float f[4] = {1, 1, 1, 1};
     if (j.is_string()) {
-        // "#RRGGBB" or "#RRGGBBAA"
+        // "#RRGGBB" or "#RRGGBBAA": hex digits only ("#0x1234" is no colour)
         std::string s = j.get<std::string>();
-        if (s.size() == 7 || s.size() == 9) {
-            unsigned v = std::stoul(s.substr(1), nullptr, 16);
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            unsigned v = unsigned(std::stoul(s.substr(1), nullptr, 16));
             if (s.size() == 7) v = (v << 8) | 0xFF;
             m = {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f};
             return;
@@ -264,16 +268,20 @@ void FieldCodec<AudioClipPtr>::Read(const json& j, AudioClipPtr& m, LoadContext&
 void FieldCodec<PrefabPtr>::Read(const json& j, PrefabPtr& m, LoadContext& ctx) {
     if (j.is_null()) m = nullptr;
     else if (j.is_string()) {
-        m = Resources::LoadPrefab(j.get<std::string>());
-        if (!m) ctx.Error("no template \"" + j.get<std::string>() + "\"");
+        std::string why;
+        m = Resources::LoadPrefab(j.get<std::string>(), &why);
+        if (!m) ctx.Error("no template \"" + j.get<std::string>() + "\" (" + why + ")");
     } else ctx.Error("expected a template path, got " + detail::Describe(j));
 }
 
-static Value ValueFromJson(const json& j) {
+static Value ValueFromJson(const json& j, LoadContext& ctx) {
+    int i;
+    float f;
     if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number_integer()) return Value(j.get<int>());
-    if (j.is_number()) return Value(j.get<float>());
+    if (j.is_number_integer() && JsonToInt(j, i)) return Value(i);
+    if (JsonToFloat(j, f)) return Value(f);
     if (j.is_string()) return Value(j.get<std::string>());
+    if (j.is_number()) ctx.Error("binding argument " + j.dump() + " is out of range");
     return {};
 }
 
@@ -301,7 +309,7 @@ void FieldCodec<EventList>::Read(const json& j, EventList& m, LoadContext& ctx) 
             if (a.is_object() && a.contains("ref")) {
                 detail::ReadObjectRef(a, ctx, [list, idx](GameObject* g) { list->bindings[idx].arg = Value(g); });
             } else {
-                list->bindings[idx].arg = ValueFromJson(a);
+                list->bindings[idx].arg = ValueFromJson(a, ctx);
             }
         }
         if (comp != "GameObject") {

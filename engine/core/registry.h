@@ -77,6 +77,8 @@ bool SendMessage(GameObject* target, const std::string& method, const Value& arg
 
 namespace detail {
 bool ReadNumber(const json& j, double& out);
+// A number that fits a float; false (nothing written) for any other value, 1e300 among them.
+bool ReadFloat(const json& j, float& out);
 void ReadObjectRef(const json& j, LoadContext& ctx, std::function<void(GameObject*)> set);
 void ReadComponentRef(const json& j, LoadContext& ctx, std::function<bool(Component*)> accepts,
                       std::function<void(Component*)> set);

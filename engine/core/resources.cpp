@@ -23,7 +23,11 @@ namespace dul {
 namespace fs = std::filesystem;
 namespace {
 
-bool ReadFile(const std::string& file, std::string& out) { return ReadWholeFile(file, out); }
+// Paths come from data: one too long for the file system is simply not there (no exception).
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -80,8 +84,10 @@ float WavLength(std::istream& in, uint64_t fileSize, std::string* why) {
                                    channels, rate, bits, byteRate));
         } else if (!std::memcmp(ch, "data", 4)) {
             if (!byteRate) return fail("its data comes before its format");
-            // A data size past the end (a file cut short) counts what is there.
-            return float(double(std::min<uint64_t>(size, left)) / byteRate);
+            // The mixer allocates what the chunk claims: a file cut short must not get that far.
+            if (size > left)
+                return fail(Format("its data chunk claims %u bytes where the file has %llu", size, (unsigned long long)left));
+            return float(double(size) / byteRate);
         }
         pos += uint64_t(size) + (size & 1);
     }
@@ -100,11 +106,11 @@ void ResourceStore::SetAssetRoot(const std::string& dir) {
 }
 
 bool ResourceStore::PrefabExists(const std::string& path) const {
-    return prefabs_.count(path) || fs::exists(root_ + "/Resources/" + path + ".json");
+    return prefabs_.count(path) || Exists(root_ + "/Resources/" + path + ".json");
 }
 
 bool ResourceStore::SpriteExists(const std::string& path) const {
-    return fs::exists(root_ + "/Resources/" + path + ".svg") || fs::exists(root_ + "/Resources/" + path + ".png");
+    return Exists(root_ + "/Resources/" + path + ".svg") || Exists(root_ + "/Resources/" + path + ".png");
 }
 
 SpritePtr ResourceStore::LoadSprite(const std::string& path) {
@@ -120,11 +126,11 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path) {
             s->size = {64, 64};
             s->missing = true;
         }
-    } else if (fs::exists(svg)) {
+    } else if (Exists(svg)) {
         LogWarning(Format("cannot read picture %s (%s); drawn as a placeholder", svg.c_str(), why.c_str()));
         s->size = {64, 64};
         s->missing = true;
-    } else if (fs::exists(root_ + "/Resources/" + path + ".png")) {
+    } else if (Exists(root_ + "/Resources/" + path + ".png")) {
         s->size = {0, 0};  // the renderer reads a bitmap's size when it loads it
     } else {
         LogOnce(LogLevel::Warning, "sprite:" + path,
@@ -148,10 +154,10 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path) {
     // so the mixer never sees a file that claims what it does not have.
     const std::string base = root_ + "/sounds/" + path;
     std::string file = base + ".ogg", why;
-    const bool ogg = fs::exists(file);
+    const bool ogg = Exists(file);
     if (!ogg) file = base + ".wav";
     double seconds = 0;
-    if (!ogg && !fs::exists(file)) {
+    if (!ogg && !Exists(file)) {
         LogOnce(LogLevel::Warning, "clip:" + path, Format("missing sound %s.ogg; it stays silent", base.c_str()));
         c->missing = true;
     } else {
@@ -178,21 +184,30 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path) {
 }
 
 PrefabPtr ResourceStore::LoadPrefab(const std::string& path) {
+    std::string why;
+    PrefabPtr p = LoadPrefab(path, &why);
+    if (!p) LogError(why);
+    return p;
+}
+
+PrefabPtr ResourceStore::LoadPrefab(const std::string& path, std::string* why) {
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
     std::string file = root_ + "/Resources/" + path + ".json";
-    std::string text;
-    if (!ReadFile(file, text)) {
-        LogError(Format("missing template %s", file.c_str()));
+    std::string text, reason;
+    if (!ReadDataFile(file, text, &reason)) {
+        if (why)
+            *why = Exists(file) ? Format("cannot read template %s: %s", file.c_str(), reason.c_str())
+                                : Format("missing template %s", file.c_str());
+        return nullptr;
+    }
+    nlohmann::json j;
+    if (!ParseJsonText(text, j, reason)) {
+        if (why) *why = Format("%s:%s", file.c_str(), reason.c_str());
         return nullptr;
     }
     auto p = std::make_shared<Prefab>();
     p->path = path;
-    try {
-        p->data = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        LogError(Format("%s: broken JSON at byte %zu: %s", file.c_str(), e.byte, e.what()));
-        return nullptr;
-    }
+    p->data = std::make_shared<const nlohmann::json>(std::move(j));
     prefabs_[path] = p;
     return p;
 }
@@ -226,6 +241,7 @@ const std::string& Resources::AssetRoot() { return Current().AssetRoot(); }
 SpritePtr Resources::LoadSprite(const std::string& path) { return Current().LoadSprite(path); }
 AudioClipPtr Resources::LoadClip(const std::string& path) { return Current().LoadClip(path); }
 PrefabPtr Resources::LoadPrefab(const std::string& path) { return Current().LoadPrefab(path); }
+PrefabPtr Resources::LoadPrefab(const std::string& path, std::string* why) { return Current().LoadPrefab(path, why); }
 bool Resources::SpriteExists(const std::string& path) { return Current().SpriteExists(path); }
 bool Resources::PrefabExists(const std::string& path) { return Current().PrefabExists(path); }
 void Resources::SetAudioLoader(AudioLoader* loader) { Current().SetAudioLoader(loader); }

@@ -71,6 +71,8 @@ public:
     AudioClipPtr LoadClip(const std::string& path);
     // Null, with one log line, when the template is missing or broken.
     PrefabPtr LoadPrefab(const std::string& path);
+    // The same without the log line: why it failed is in `why`, for a caller that says where.
+    PrefabPtr LoadPrefab(const std::string& path, std::string* why);
     bool SpriteExists(const std::string& path) const;
     bool PrefabExists(const std::string& path) const;
 
@@ -98,6 +100,8 @@ public:
     static SpritePtr LoadSprite(const std::string& path);
     static AudioClipPtr LoadClip(const std::string& path);
     static PrefabPtr LoadPrefab(const std::string& path);
+    // The same without the log line: why it failed is in `why`, for a caller that says where.
+    static PrefabPtr LoadPrefab(const std::string& path, std::string* why);
     static bool SpriteExists(const std::string& path);
     static bool PrefabExists(const std::string& path);
 

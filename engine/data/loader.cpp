@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_file.h"
 #include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
 
@@ -23,14 +24,14 @@ std::unordered_map<std::string, nlohmann::json>& Cache() { return Engine::Curren
 std::string Describe(const json& j) { return detail::Describe(j); }
 
 bool ReadVec(const json& j, float* out, int n, int minN) {
-    if (j.is_number()) {
-        for (int i = 0; i < n; ++i) out[i] = j.get<float>();
+    float one;
+    if (detail::ReadFloat(j, one)) {
+        for (int i = 0; i < n; ++i) out[i] = one;
         return true;
     }
     if (!j.is_array() || int(j.size()) < minN || int(j.size()) > n) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!detail::ReadFloat(j[i], out[i])) return false;
     }
     return true;
 }
@@ -58,12 +59,14 @@ void ReadRect(GameObject* g, const json& r, LoadContext& ctx) {
             if (k == "anchorMax" || k == "anchor") g->anchorMax = {f[0], f[1]};
             if (k == "pivot") g->pivot = {f[0], f[1]};
         } else if (k == "rot") {
-            if (v.is_number()) g->localEulerAngles = {0, 0, v.get<float>()};
+            float z;
+            if (detail::ReadFloat(v, z)) g->localEulerAngles = {0, 0, z};
             else if (ReadVec(v, f, 3, 3)) g->localEulerAngles = {f[0], f[1], f[2]};
             else ctx.Error("expected degrees or [x, y, z], got " + Describe(v));
         } else if (k == "scale") {
             f[2] = 1;
-            if (v.is_number()) g->localScale = {v.get<float>(), v.get<float>(), 1};
+            float k;
+            if (detail::ReadFloat(v, k)) g->localScale = {k, k, 1};
             else if (ReadVec(v, f, 3, 2)) g->localScale = {f[0], f[1], f[2]};
             else ctx.Error("expected a number or [x, y], got " + Describe(v));
         } else {
@@ -108,8 +111,21 @@ void ReadComponent(GameObject* g, const json& cj, LoadContext& ctx) {
 
 GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx);
 
+// Objects nest this deep at most, templates included: far beyond any scene, and well inside the
+// stack of a sanitizer build.
+constexpr int kMaxObjectDepth = 64;
+thread_local int t_depth = 0;
+
 GameObject* Build(Engine& e, const json& oj, GameObject* parent, LoadContext& ctx) {
     std::string saved = ctx.objectPath;
+    if (t_depth >= kMaxObjectDepth) {
+        ctx.Error(Format("objects nest more than %d deep; the deeper ones are left out", kMaxObjectDepth));
+        return nullptr;
+    }
+    struct Deeper {
+        Deeper() { ++t_depth; }
+        ~Deeper() { --t_depth; }
+    } deeper;
     if (oj.is_object() && oj.contains("template")) return BuildInstance(e, oj, parent, ctx);
     if (!oj.is_object()) {
         ctx.Error("an object must be a JSON object, got " + Describe(oj));
@@ -268,8 +284,9 @@ GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadCon
         return fail("template \"" + path + "\" includes itself (" + chain + path + "); left out");
     }
     if (!Resources::PrefabExists(path)) return fail("no template \"" + path + "\"");
-    PrefabPtr prefab = Resources::LoadPrefab(path);  // a broken file logs its own line
-    if (!prefab) return fail("template \"" + path + "\" cannot be read");
+    std::string why;
+    PrefabPtr prefab = Resources::LoadPrefab(path, &why);
+    if (!prefab) return fail("template \"" + path + "\" cannot be read: " + why);
     const json& root = *TemplateRoot(*prefab->data);
     if (shownName.empty() && root.is_object() && root.contains("name") && root["name"].is_string())
         shownName = root["name"].get<std::string>();
@@ -333,30 +350,18 @@ GameObject* BuildInstance(Engine& e, const json& oj, GameObject* parent, LoadCon
 const nlohmann::json* SceneLoader::ReadSceneFile(const std::string& file) {
     auto& cache = Cache();
     if (auto it = cache.find(file); it != cache.end()) return &it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogError(Format("cannot read scene file %s", file.c_str()));
+    std::string text, why;
+    if (!ReadDataFile(file, text, &why)) {
+        LogError(Format("cannot read scene file %s: %s", file.c_str(), why.c_str()));
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        return &(cache[file] = nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        // Name the line and column as well as the byte: that is what an editor shows.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        LogError(Format("%s:%zu:%zu: JSON syntax error: %s", file.c_str(), line, col, e.what()));
+    nlohmann::json j;
+    if (!ParseJsonText(text, j, why)) {
+        // Line and column first, as an editor shows them.
+        LogError(Format("%s:%s", file.c_str(), why.c_str()));
         return nullptr;
     }
+    return &(cache[file] = std::move(j));
 }
 
 void SceneLoader::LoadScene(Engine& e, const std::string& name, const nlohmann::json& data, const std::string& source) {

@@ -13,9 +13,10 @@ namespace dul {
 template <>
 struct FieldCodec<Rect> {
     static void Read(const json& j, Rect& m, LoadContext& ctx) {
-        if (j.is_array() && j.size() == 4 &&
-            std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
-            m = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        float f[4];
+        if (j.is_array() && j.size() == 4 && detail::ReadFloat(j[0], f[0]) && detail::ReadFloat(j[1], f[1]) &&
+            detail::ReadFloat(j[2], f[2]) && detail::ReadFloat(j[3], f[3])) {
+            m = {f[0], f[1], f[2], f[3]};
         } else if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("w") &&
                    j.contains("h")) {
             FieldCodec<float>::Read(j["x"], m.x, ctx);

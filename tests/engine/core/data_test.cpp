@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/registry.h"
+#include "engine/core/settings.h"
+#include "engine/data/loader.h"
 #include "engine/ui/button.h"
 #include "tests/support/fixture.h"
 
@@ -92,6 +95,23 @@ TEST_F(Data, BadSceneDataIsOneClearLineAndTheRestStillLoads) {
          {"<T>", "\"P/A\"", "target", "P/Nope"}},
         {"binding to a missing operation", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": "A", "component": "Holder", "method": "Nope"}]}]}, {"name": "Ok"}]})",
          {"\"A\"", "onDone", "Nope"}},
+        // Values that used to stop the game or be taken as something else.
+        {"colour that is not hex", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": "#GGGGGG"}]}, {"name": "Ok"}]})",
+         {"\"A\"", "tint", "#GGGGGG"}},
+        {"colour with a 0x", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": "#0x1234"}]}, {"name": "Ok"}]})",
+         {"\"A\"", "tint", "#0x1234"}},
+        {"number too large for a float", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}, {"name": "Ok"}]})",
+         {"\"A\"", "speed", "out of range"}},
+        {"number too large for an int", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1e19}]}, {"name": "Ok"}]})",
+         {"\"A\"", "count", "out of range"}},
+        {"whole number too large for an int", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 10000000000000000000}]}, {"name": "Ok"}]})",
+         {"\"A\"", "count", "out of range"}},
+        {"vector out of range", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "where": [0, -1e300]}]}, {"name": "Ok"}]})",
+         {"\"A\"", "where"}},
+        {"position out of range", R"({"objects": [{"name": "A", "rect": {"pos": [1e300, 0]}}, {"name": "Ok"}]})",
+         {"\"A\"", "rect.pos"}},
+        {"binding argument out of range", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onDone": [{"target": "A", "component": "Holder", "method": "Add", "arg": 1e300}]}]}, {"name": "Ok"}]})",
+         {"\"A\"", "onDone", "out of range"}},
     };
     for (auto& c : cases) {
         trace->Clear();
@@ -115,6 +135,92 @@ TEST_F(Data, JsonSyntaxErrorNamesTheFileAndPosition) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Broken.json:2:"), std::string::npos) << lines[0];
     EXPECT_NE(Find("Before"), nullptr);
+}
+
+// Files the loader must refuse, or load only in part, with one line, while the game runs on.
+TEST_F(Data, BadFilesAreOneLineAndTheGameGoesOn) {
+    auto nest = [](int depth, const std::string& open, const std::string& close, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    struct Row {
+        const char* what;
+        std::string scene;                                       // scenes/Bad.json
+        std::vector<std::pair<std::string, std::string>> files;  // more files under the asset root
+        bool opens;
+        std::vector<std::string> mustName;
+    };
+    const std::string chain = nest(30000, R"({"name": "C", "children": [)", "]}", R"({"name": "End"})");
+    const std::vector<Row> rows = {
+        {"a number out of range in a scene", R"({"objects": [{"name": "A", "rect": {"pos": [1e400, 0]}}]})", {}, false,
+         {"Bad.json", "1e400"}},
+        {"a number out of range in a template", R"({"objects": [{"template": "T/Big"}, {"name": "Ok"}]})",
+         {{"Resources/T/Big.json", R"({"name": "Big", "rect": {"pos": [1e400, 0]}})"}}, true, {"Big.json", "1e400"}},
+        {"a children chain 30,000 deep", R"({"objects": [)" + chain + "]}", {}, false, {"Bad.json", "nested"}},
+        {"100,000 nested arrays", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "names": )" +
+                                      nest(100000, "[", "]", "") + "}]}]}",
+         {}, false, {"Bad.json", "nested"}},
+        {"objects nested deeper than any scene", R"({"objects": [)" + nest(80, R"({"name": "N", "children": [)", "]}", "{}") +
+                                                     R"(, {"name": "Ok"}]})",
+         {}, true, {"Bad.json", "N/N/N", "deep"}},
+        {"a template nested deeper than any scene", R"({"objects": [{"template": "T/Deep"}, {"name": "Ok"}]})",
+         {{"Resources/T/Deep.json", nest(80, R"({"name": "D", "children": [)", "]}", "{}")}}, true, {"Deep.json", "deep"}},
+        {"a scene file that is a folder", "", {{"scenes/Bad.json/x", ""}}, false, {"Bad.json", "folder"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::TempDir dir;
+        std::filesystem::create_directories(dir.path() + "/scenes");
+        if (!r.scene.empty()) std::ofstream(dir.path() + "/scenes/Bad.json") << r.scene;
+        for (auto& [path, text] : r.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir.path() + "/" + path).parent_path());
+            std::ofstream(dir.path() + "/" + path) << text;
+        }
+        Resources::SetAssetRoot(dir.path());
+        Resources::Clear();
+        SceneLoader::ClearCache();
+        LoadJson("Before", R"({"objects": [{"name": "Before"}]})");
+        trace->Clear();
+        EXPECT_EQ(E().LoadSceneNow("Bad"), r.opens);
+        auto lines = test::LogLines(*trace);
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0] + " | " + lines.back());
+        for (auto& w : r.mustName) EXPECT_NE(lines[0].find(w), std::string::npos) << lines[0];
+        EXPECT_NE(Find(r.opens ? "Ok" : "Before"), nullptr);
+        Step(3);
+    }
+    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
+    Resources::Clear();
+    SceneLoader::ClearCache();
+}
+
+TEST_F(Data, SettingsOfAnotherKindReadAsDefaultsWithOneLine) {
+    test::TempDir dir;
+    std::ofstream(dir.path() + "/settings.json") << R"({"bannerUnitId": null, "probeTimeoutSeconds": "3",
+        "testDeviceIds": [1, "A"], "probeUrl": "http://x", "flag": 1})";
+    Settings::Reset();
+    ASSERT_TRUE(Settings::LoadFile(dir.path() + "/settings.json"));
+    EXPECT_EQ(Settings::GetString("bannerUnitId", "unit"), "unit");
+    EXPECT_EQ(Settings::GetString("bannerUnitId", "unit"), "unit");
+    EXPECT_EQ(Settings::GetNumber("probeTimeoutSeconds", 5), 5);
+    EXPECT_EQ(Settings::GetList("testDeviceIds"), std::vector<std::string>{"A"});
+    EXPECT_EQ(Settings::GetBool("flag", true), true);
+    Settings::Override("probeUrl", "123");  // a text stays a text
+    EXPECT_EQ(Settings::GetString("probeUrl", ""), "123");
+    auto lines = test::LogLines(*trace);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const char* key : {"bannerUnitId", "probeTimeoutSeconds", "testDeviceIds", "flag"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(key) != l.npos; }), 1) << key;
+
+    trace->Clear();
+    std::ofstream(dir.path() + "/deep.json") << std::string(1000000, '[') + std::string(1000000, ']');
+    Settings::Reset();
+    EXPECT_FALSE(Settings::LoadFile(dir.path() + "/deep.json"));
+    EXPECT_EQ(Settings::GetString("probeUrl", "d"), "d");
+    EXPECT_NE(test::LogLines(*trace)[0].find("deep.json"), std::string::npos);
+    Settings::Reset();
 }
 
 TEST_F(Data, TemplatesAreCopiedWithTheirOwnReferences) {
