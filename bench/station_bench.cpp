@@ -2,47 +2,22 @@
 // its dust, the hint hand pointing and every ingredient on the counter playing its attention
 // animation. One iteration is one whole frame, update and draw (the frame read back, as a
 // presented frame would wait for it). Reports the median and the worst frame of the pour.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
+#include "bench/station_frames.h"
 
 #include "engine/anim/particle_system.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/input/event_system.h"
-#include "engine/physics/physics.h"
-#include "engine/render/render_system.h"
 #include "game/interaction/help.h"
 #include "game/interaction/item.h"
-#include "game/stations/cake_making_scene.h"
-#include "platform/sdl/sdl_app.h"
 
 namespace {
 using namespace dul;
 using namespace dulcino;
+using bench::OffscreenStation;
 
-const Vec2 kScreen{1080, 1920};
-constexpr double kDt = 1.0 / 60;
-
-struct Station {
-    Engine engine;
-    std::unique_ptr<Renderer> renderer;
+struct Station : OffscreenStation {
     GameObject* flour = nullptr;
 
     // pour: the heaviest moment; otherwise the station at rest, waiting for its first drag.
-    // draw: with the offscreen renderer; otherwise the frame is built but not drawn.
-    explicit Station(bool pour = true, bool draw = true) {
-        SetLogQuiet(true);
-        Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
-        engine.platform().screen = kScreen;
-        engine.platform().dpi = 440;
-        EventSystem::Install(engine);
-        Physics2D::Install(engine);
-        renderer = dulsdl::CreateOffscreenRenderer(kScreen);
-        RenderSystem::Install(engine).SetRenderer(draw ? renderer.get() : nullptr);
-        engine.LoadSceneNow("CakeMakingScene");
+    explicit Station(bool pour = true, bool draw = true) : OffscreenStation("CakeMakingScene", draw) {
         flour = engine.Find("Flour");
         if (!pour) {
             Step(100);
@@ -53,8 +28,7 @@ struct Station {
         Vec2 at = engine.WorldToScreen(flour->position().xy());
         Push(InputEvent::Type::Down, at);
         Push(InputEvent::Type::Move, at + Vec2{0, 30});
-        Push(InputEvent::Type::Move,
-             engine.WorldToScreen(engine.Find("Bowl")->position().xy() + Vec2{0, 40}));
+        Push(InputEvent::Type::Move, ScreenOf("Bowl", {0, 40}));
         // Everything else that can move does: the hint points, every item idles.
         auto* help = engine.Find("Hint")->GetComponent<Help>();
         help->ShowHelp(Vec3{169, -151, 0}, Vec3{-5, -135, 0}, 0, false);
@@ -63,13 +37,6 @@ struct Station {
         });
         Step(36);  // the bag has tilted and started to pour
     }
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kDt);
-    }
-    void Push(InputEvent::Type type, Vec2 px) {
-        engine.PushInput({type, px});
-        Step(1);
-    }
     int Particles() {
         auto* p = flour->GetComponentInChildren<ParticleSystem>(true);
         return p ? p->particleCount() : 0;
@@ -77,24 +44,7 @@ struct Station {
 };
 
 void Frames(benchmark::State& state, Station& s) {
-    std::vector<double> ms;
-    long long particles = 0;
-    uint8_t px[3];
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        s.engine.Step(kDt);
-        s.renderer->ReadPixels(540, 960, 1, 1, px);
-        auto t1 = std::chrono::steady_clock::now();
-        double sec = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(sec);
-        ms.push_back(sec * 1000);
-        particles += s.Particles();
-        benchmark::DoNotOptimize(px);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
-    state.counters["particles"] = double(particles) / double(ms.size());
+    bench::Frames(state, s, nullptr, [&] { return s.Particles(); });
 }
 
 void BM_FlourPourFrame(benchmark::State& state) {

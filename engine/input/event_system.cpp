@@ -69,7 +69,14 @@ void EventSystem::Send(GameObject* target, unsigned kind, PointerEventData& data
 
 void EventSystem::Process() {
     if (!enabled) return;
-    for (const InputEvent& ev : engine_.FrameInput()) Handle(ev);
+    // A run of moves within one frame is one move to where the run ends: handlers get at most one
+    // drag per frame, whether the device reports motion at 60 Hz or at 1000 Hz.
+    const std::vector<InputEvent>& in = engine_.FrameInput();
+    for (size_t i = 0; i < in.size(); ++i) {
+        bool moveFollows = i + 1 < in.size() && in[i + 1].type == InputEvent::Type::Move;
+        if (in[i].type == InputEvent::Type::Move && moveFollows) continue;
+        Handle(in[i]);
+    }
 }
 
 void EventSystem::UpdateHover(GameObject* hit, PointerEventData& data) {

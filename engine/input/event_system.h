@@ -11,7 +11,8 @@ namespace dul {
 // object that got the down, when the finger lifts or when a drag handler other than it (a scroll
 // view around a button) takes the gesture; a click needs down and up on the same object and no
 // drag between. The drag goes to the nearest object up from the hit that handles drags, so an
-// item that drags itself keeps its drag inside a scroll view.
+// item that drags itself keeps its drag inside a scroll view. Moves are taken once per frame, at
+// the last position the frame reported, so a drag handler sees one drag per frame with motion.
 class EventSystem {
 public:
     // Installs the event system into the engine's input phase. One per engine.

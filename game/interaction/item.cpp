@@ -223,13 +223,18 @@ void Item::DoAnimate(bool flag) {
     if (flag) Animate();
 }
 
+// Contacts count only while the item carries its body: taking the body away at let-go or Reset
+// makes the physics report the end of every contact it had, and an item put down inside a
+// target has not left it.
 void Item::OnTriggerEnter2D(Collider2D* other) {
+    if (!HasBody()) return;
     GameObject* o = other->gameObject();
     if (std::find(itemsToInteractWith.begin(), itemsToInteractWith.end(), o->name) != itemsToInteractWith.end())
         Send("ItemOnTriggerEnter", Value(static_cast<Object*>(o)));
 }
 
 void Item::OnTriggerExit2D(Collider2D* other) {
+    if (!HasBody()) return;
     GameObject* o = other->gameObject();
     if (std::find(itemsToInteractWith.begin(), itemsToInteractWith.end(), o->name) != itemsToInteractWith.end())
         Send("ItemOnTriggerExit", Value(static_cast<Object*>(o)));

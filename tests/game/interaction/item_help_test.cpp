@@ -198,6 +198,29 @@ TEST_F(ItemTest, AListedObjectTouchedWhileRestingIsNotReported) {
     EXPECT_TRUE(ctl()->got.empty());
 }
 
+// An item whose rest place is inside a target (the spatula in the bowl) is put down there: losing
+// its body is not leaving the target. Carried out while held, it does leave.
+TEST_F(ItemTest, OnlyAHeldItemLeavesATarget) {
+    Load(Scene());
+    flour()->startPosition = {0, -140, 0};
+    Drag(ScreenOf("Flour"), ScreenOf("Bowl"), 10, false);
+    Up(ScreenOf("Bowl"));
+    Step(3);
+    auto& got = ctl()->got;
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Enter Bowl"), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Exit Bowl"), 0);
+    Vec2 at = ScreenOf("Flour");  // picked up where it rests: in the bowl again, once it moves
+    Down(at);
+    Move(at + Vec2{0, 10});
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Enter Bowl"), 2);
+    flour()->Reset();
+    Step(3);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Exit Bowl"), 0);
+    Up(ScreenOf("Bowl"));
+    Drag(ScreenOf("Flour"), ScreenOfWorld({250, 300}), 10, false);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Exit Bowl"), 1);
+}
+
 TEST_F(ItemTest, PressOnOneItemAndReleaseOnAnotherGoesToTheFirst) {
     Load(Scene());
     Vec2 salt = ScreenOf("Salt");

@@ -49,7 +49,7 @@ TEST_F(Line, TheNextButtonsWalkFromTheMixingStationToTheMainMenu) {
         bool back;
         bool built;
     };
-    const Stop line[] = {{"MixingScene", true, false},     {"PouringScene", true, false},
+    const Stop line[] = {{"MixingScene", true, true},      {"PouringScene", true, false},
                          {"BakingScene", true, true},      {"DecorationScene", false, false},
                          {"FinalScene", false, false},     {"MainMenuScene", false, false}};
     LoadScene(line[0].scene);

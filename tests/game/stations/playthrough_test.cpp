@@ -102,5 +102,46 @@ TEST(StationPlaythrough, PointerInputAloneBakesTheCakesAndLeadsToTheDecorationSc
     EXPECT_TRUE(logs.empty()) << logs.front();
 }
 
+// The sounds and scene changes of a run, in order, and when each came.
+struct Events {
+    std::vector<std::string> what;
+    std::vector<double> at;
+    std::vector<std::string> logs;
+    explicit Events(const std::vector<Line>& lines) {
+        for (auto& l : lines)
+            if (l.kind == "sound" || l.kind == "scene") {
+                what.push_back(l.kind == "scene" ? "scene " + l.detail : l.detail);
+                at.push_back(l.t);
+            } else if (l.kind == "log" || l.kind == "other") {
+                logs.push_back(l.detail);
+            }
+    }
+    // The time of the n-th (from 0) event `e`.
+    double When(const std::string& e, int n = 0) const {
+        for (size_t i = 0; i < what.size(); ++i)
+            if (what[i] == e && n-- == 0) return at[i];
+        return -1;
+    }
+};
+
+// The mixing station with the mouse alone: the loop starts with each entry into the bowl and
+// stops with each let-go and exit, the next button comes 0.75 s after the 251st step in the bowl,
+// and the way on goes through the loading scene to the pouring station.
+TEST(StationPlaythrough, StirringWithThePointerAloneLeadsToThePouringStation) {
+    Events run(RunGame("--scene MixingScene --frames 900 --input " DULCINO_SOURCE_DIR
+                       "/tests/game/stations/mixing_playthrough.input"));
+    EXPECT_EQ(run.what, (std::vector<std::string>{"scene MixingScene", "pickup", "mixing loop", "mixing stop", "drop",
+                                                  "pickup", "mixing loop", "mixing stop", "mixing loop", "mixing stop",
+                                                  "applause", "click", "scene LoadingScene", "scene PouringScene"}));
+    // The script stirs 120 steps, lets go, stirs 30 more and lifts the spatula out with a 151st;
+    // the 100th move after it is back in is the 251st step, and the loop stops with it.
+    const double frame = 1.0 / 60;
+    double back = run.When("mixing loop", 2), done = run.When("mixing stop", 2);
+    EXPECT_NEAR(done - back, 100 * frame, 1e-3);
+    EXPECT_NEAR(run.When("applause") - done, 0.75, 1.5 * frame);
+    EXPECT_NEAR(run.When("scene PouringScene") - run.When("scene LoadingScene"), 4.05 + frame, 1e-3);
+    EXPECT_TRUE(run.logs.empty()) << run.logs.front();
+}
+
 }  // namespace
 }  // namespace dulcino

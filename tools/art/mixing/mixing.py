@@ -362,7 +362,8 @@ def manifest():
     m['BowlFront'] = entry(F, 'BowlFront', BOWL_POS,
         'The object "Bowl" (the `bowl` field): front of the rim and the body. Same box as BowlBack; draw it after the batter '
         'and after the spatula holder, so the in-bowl spatula\'s lower end is hidden. Its trigger: a box about the opening '
-        'and the upper body, e.g. 420 x 150 centred at (0, -215), local %s from this picture\'s centre. The first hint ends '
+        'and the upper body, 420 x 150 centred at (0, -215), local %s from this picture\'s centre: a BoxCollider2D of its '
+        'own rather than a DropTarget, since the spatula stirs only over the batter. The first hint ends '
         'at this object + (-5, -5) = %s, on the bowl body.'
         % (pt((0 - BOWL_POS[0], -215 - BOWL_POS[1])), pt((BOWL_POS[0] - 5, BOWL_POS[1] - 5))))
     m['Mixture/1'] = entry(F + '/Mixture', '1', MIX_POS,
@@ -387,7 +388,9 @@ def manifest():
         '%s (between the batter and BowlFront in draw order) so its local start is %s; the station\'s new rest (0, -41) '
         'in that parent is the canvas point %s, in the batter. Children: "Shadow" (SpatulaShadow), a front image, nothing '
         'else needed (the station destroys them at the first entry). Hold pose: rotation 0, scale 1 (the in-bowl pose). '
-        'Interacts with "Bowl". Collider: a box about 300 x 90 (the picture is only 84 high; keep the touch area at least 90).'
+        'Interacts with "Bowl"; "placeOnTap" false (stirring needs motion). Its Image takes a touch padding of 8 above and below '
+        '(84 + 16 units: 48 dp on every phone). Collider: a box of about 100 x 60 about the centre, so that the spatula '
+        'lying at rest is clear of the bowl\'s trigger and, standing in the bowl, counts as in it only over the batter.'
         % (pt(SPATULA_HOLDER), pt((SPATULA_REST[0] - SPATULA_HOLDER[0], SPATULA_REST[1] - SPATULA_HOLDER[1])), pt(rest)))
     m['SpatulaShadow'] = entry(F, 'SpatulaShadow', (SPATULA_REST[0] + SPATULA_SHADOW[0], SPATULA_REST[1] + SPATULA_SHADOW[1]),
         'Child "Shadow" of "Spatula" at local %s (first child).' % pt(SPATULA_SHADOW))
