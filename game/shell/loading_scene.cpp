@@ -7,6 +7,10 @@
 namespace dulcino {
 using namespace dul;
 
+namespace {
+const char* const kMainMenu = "MainMenuScene";
+}  // namespace
+
 void LoadingScene::Start() {
     adsManager = FindAdsManager();
     if (AdsManager* a = adsManager.get()) {
@@ -36,7 +40,19 @@ Routine LoadingScene::ReplaceScene() {
     }
     Constants::showAdOnLoad = false;
     co_await Wait(0.05);
-    Engine::Current().LoadScene(Constants::sceneToLoad);
+    const std::string target = Constants::sceneToLoad;
+    Engine::Current().LoadScene(target);
+    // The scene opens at the end of this frame, and this screen goes with the old one. Still here
+    // a frame later, the target could not be opened: the player goes back to the main menu
+    // rather than watching the spinner for good.
+    co_await NextFrame();
+    if (target == kMainMenu) {
+        LogError("the main menu could not be opened; the loading screen stays");
+        co_return;
+    }
+    LogError(Format("scene \"%s\" could not be opened; back to the main menu", target.c_str()));
+    Constants::sceneToLoad = kMainMenu;
+    Engine::Current().LoadScene(kMainMenu);
 }
 
 DUL_REGISTER(LoadingScene) {

@@ -10,7 +10,8 @@ namespace dulcino {
 
 // The loading screen every scene change passes through: the banner goes, the native ad and the
 // spinner show for 4 s, an interstitial follows if the hand-off record asks for one, and the
-// target scene opens 0.05 s later.
+// target scene opens 0.05 s later. A target that cannot be opened (missing, broken) is reported
+// and the main menu opens instead.
 class LoadingScene : public dul::Component {
 public:
     dul::Ref<dul::Image> loading;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/shell/constants.h"
@@ -106,6 +109,50 @@ TEST_F(LoadingTest, EnteringTwiceWithoutANewTargetOpensItAgain) {
     auto scenes = trace->Details("scene");
     EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "MixingScene"), 2);
     EXPECT_TRUE(test::LogLines(*trace).empty()) << test::LogLines(*trace)[0];
+}
+
+// A station that cannot be opened never strands the player on the spinner: one line says which
+// and why, and the main menu opens instead (unless it is the main menu that cannot).
+TEST_F(LoadingTest, ATargetThatCannotBeOpenedGoesBackToTheMainMenu) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* target;
+        const char* file;  // its scene file; null: there is none
+        const char* endsIn;
+    } rows[] = {
+        {"NoSuchScene", nullptr, "MainMenuScene"},
+        {"BrokenScene", "{\"objects\": [,]}", "MainMenuScene"},
+        {"DeepScene", nullptr, "MainMenuScene"},
+        {"MainMenuScene", "{\"objects\": [", "LoadingScene"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.target);
+        test::TempDir assets;
+        const std::string real = DULCINO_SOURCE_DIR "/assets";
+        for (const char* sub : {"Resources", "sounds", "fonts"}) fs::create_directory_symlink(real + "/" + sub, assets.path() + "/" + sub);
+        fs::create_directories(assets.path() + "/scenes");
+        for (const char* scene : {"scenes.json", "LoadingScene.json", "MainMenuScene.json"})
+            fs::copy_file(real + "/scenes/" + scene, assets.path() + "/scenes/" + scene);
+        std::string file = assets.path() + "/scenes/" + r.target + ".json";
+        if (r.file) {
+            fs::remove(file);
+            std::ofstream(file) << r.file;
+        }
+        if (std::string(r.target) == "DeepScene")
+            std::ofstream(file) << "{\"objects\": " + std::string(30000, '[') + std::string(30000, ']') + "}";
+        Resources::SetAssetRoot(assets.path());
+        LoadJson("Before", R"({"objects": [{"name": "Canvas", "canvas": true}]})");
+        trace->Clear();
+        GoThroughLoading(r.target, false);
+        RunFor(4.3);
+        EXPECT_EQ(E().ActiveSceneName(), r.endsIn);
+        int about = 0;
+        for (auto& l : test::LogLines(*trace)) about += l.find(r.target) != std::string::npos;
+        EXPECT_GE(about, 1);
+        RunFor(1);
+        EXPECT_EQ(E().ActiveSceneName(), r.endsIn) << "and it stays there";
+        Resources::SetAssetRoot(real);
+    }
 }
 
 TEST_F(LoadingTest, TheSpinnerShowsEachFrameForAThirdOfASecondAndGoesRound) {
