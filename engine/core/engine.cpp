@@ -102,14 +102,30 @@ Vec2 Engine::CanvasSize() const {
     return {s.x / k, s.y / k};
 }
 Vec2 Engine::ScreenToWorld(Vec2 px) const {
-    Vec2 s = platform_->ScreenSize();
+    Vec2 s = platform_->ScreenSize(), c = ViewCentre();
     float k = CanvasScale();
-    return {(px.x - s.x * 0.5f) / k, (px.y - s.y * 0.5f) / k};
+    return {c.x + (px.x - s.x * 0.5f) / k, c.y + (px.y - s.y * 0.5f) / k};
 }
 Vec2 Engine::WorldToScreen(Vec2 w) const {
-    Vec2 s = platform_->ScreenSize();
+    Vec2 s = platform_->ScreenSize(), c = ViewCentre();
     float k = CanvasScale();
-    return {w.x * k + s.x * 0.5f, w.y * k + s.y * 0.5f};
+    return {(w.x - c.x) * k + s.x * 0.5f, (w.y - c.y) * k + s.y * 0.5f};
+}
+
+Component* Engine::MainCamera() const {
+    Component* first = nullptr;
+    for (auto& r : cameras_) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+Vec2 Engine::ViewCentre() const {
+    Component* c = MainCamera();
+    return c ? c->gameObject()->position().xy() : Vec2{0, 0};
 }
 
 bool Engine::KeyDownThisFrame(Key k) const {
@@ -315,9 +331,9 @@ void Engine::Destroy(Component* c) {
     pendingDestroyComponents_.push_back(Ref<Component>(c));
 }
 
-void Engine::DontDestroyOnLoad(GameObject* go) {
+void Engine::DontDestroyOnLoad(GameObject* go, bool keepLocalPlacement) {
     if (!go) return;
-    if (go->parent_) go->SetParent(nullptr, true);
+    if (go->parent_) go->SetParent(nullptr, !keepLocalPlacement);
     go->dontDestroyOnLoad = true;
 }
 
@@ -696,6 +712,81 @@ void Engine::RemoveSceneLoadedListener(int id) {
 GameObject* Engine::Instantiate(const PrefabPtr& prefab, GameObject* parent) {
     if (!prefab) return nullptr;
     return InstantiateJson(*prefab->data, parent, Resources::AssetPath("Resources/" + prefab->path + ".json"));
+}
+
+GameObject* Engine::Clone(GameObject* original, GameObject* parent, bool keepLocalPlacement) {
+    if (!original || original->destroyed_) {
+        LogError("Clone: the original is gone; nothing is copied");
+        return nullptr;
+    }
+    if (parent && parent->destroyed_) {
+        LogError(Format("Clone(\"%s\"): the parent is gone; nothing is copied", original->name.c_str()));
+        return nullptr;
+    }
+    // The tree first, so a copy made inside its own original is not copied again.
+    std::vector<GameObject*> from;
+    std::vector<int> up;  // index of each one's parent in `from`
+    std::function<void(GameObject*, int)> collect = [&](GameObject* g, int parentIndex) {
+        int me = int(from.size());
+        from.push_back(g);
+        up.push_back(parentIndex);
+        for (auto* ch : g->children_)
+            if (!ch->destroyed_) collect(ch, me);
+    };
+    collect(original, -1);
+
+    CloneMap map;
+    std::vector<GameObject*> to(from.size());
+    std::vector<std::pair<Component*, Component*>> comps;
+    ++loadDepth_;  // no creation until every field is in place
+    for (size_t i = 0; i < from.size(); ++i) {
+        GameObject* src = from[i];
+        // The root goes beside the original first, so the world placement is the original's.
+        GameObject* under = i == 0 ? (keepLocalPlacement ? parent : original->parent_) : to[up[i]];
+        GameObject* g = CreateObject(src->name, under);
+        to[i] = g;
+        map.Add(src, g);
+        g->tag = src->tag;
+        g->active_ = src->active_;
+        g->anchorMin = src->anchorMin;
+        g->anchorMax = src->anchorMax;
+        g->pivot = src->pivot;
+        g->sizeDelta = src->sizeDelta;
+        g->localEulerAngles = src->localEulerAngles;
+        g->localScale = src->localScale;
+        g->anchored_ = src->anchored_;
+        g->z_ = src->z_;
+        g->isCanvas = src->isCanvas;
+        g->canvasSize = src->canvasSize;
+        for (auto& c : src->components_) {
+            if (c->dying_) continue;
+            const TypeInfo* t = c->type();
+            if (!t || !t->create) {
+                LogOnce(LogLevel::Warning, "clone:" + c->TypeName(),
+                        Format("Clone: %s is not a registered component type; copies go without it",
+                               c->TypeName().c_str()));
+                continue;
+            }
+            std::unique_ptr<Component> made = t->create();
+            made->type_ = t;
+            made->enabled_ = c->enabled_;
+            Component* raw = made.get();
+            g->Attach(std::move(made));
+            map.Add(c.get(), raw);
+            comps.emplace_back(c.get(), raw);
+        }
+    }
+    for (auto& [src, dst] : comps)
+        for (const TypeInfo* t = dst->type_; t; t = t->baseName.empty() ? nullptr : Registry::Find(t->baseName)) {
+            for (auto& f : t->fields) f.copy(src, dst, map);
+            for (auto& f : t->state) f.copy(src, dst, map);
+        }
+    GameObject* root = to[0];
+    if (!keepLocalPlacement) root->SetParent(parent, true);
+    --loadDepth_;
+    structureDirty_ = true;
+    AwakeLoaded({root});
+    return root;
 }
 
 GameObject* Engine::InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source) {

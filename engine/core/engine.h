@@ -131,11 +131,14 @@ public:
     // full-screen ad or the parental gate answering the back key). False if there was none.
     bool ConsumeKeyDown(Key k);
 
-    // --- screen ↔ canvas: the 640 × 960 reference fitted whole into the screen, centred
+    // --- screen ↔ canvas: the 640 × 960 reference fitted whole into the screen, centred on the
+    // main camera (engine/core/camera.h), or on the origin without one
     Vec2 CanvasSize() const;  // visible area in canvas units
     float CanvasScale() const;  // pixels per canvas unit
     Vec2 ScreenToWorld(Vec2 px) const;
     Vec2 WorldToScreen(Vec2 w) const;
+    Component* MainCamera() const;  // a Camera (Camera::main() for short)
+    Vec2 ViewCentre() const;        // the world point at the screen's centre
     static constexpr float kReferenceWidth = 640, kReferenceHeight = 960;
 
     // --- scenes
@@ -156,13 +159,26 @@ public:
     // Copies a template under `parent` (or at the top level); creation runs at once.
     GameObject* Instantiate(const PrefabPtr& prefab, GameObject* parent = nullptr);
     GameObject* InstantiateJson(const nlohmann::json& data, GameObject* parent, const std::string& source);
+    // Copies a live object with its children and components under `parent` (or at the top
+    // level), as the last child. Every registered field is copied (and registered run-time
+    // state); references into the copied tree point at the copy's own objects and components,
+    // references outside it stay. Names, tags, active flags and the rect transform come along;
+    // the copy keeps the original's world placement, or with keepLocalPlacement its local
+    // values under the new parent. Creation (Awake, OnEnable) runs at once, as for templates;
+    // Start before the copy's first update. Null for a destroyed original.
+    GameObject* Clone(GameObject* original, GameObject* parent = nullptr, bool keepLocalPlacement = false);
     void Destroy(GameObject* go);   // at the end of the frame, with its children
     void Destroy(Component* c);
     // At once, with its children (during a frame the memory stays until its end, see InFrame).
     void DestroyImmediate(GameObject* go);
     // Whether `go` or an ancestor of it is to be destroyed at the end of this frame.
     bool DestroyPending(const GameObject* go) const;
-    void DontDestroyOnLoad(GameObject* go);
+    // Keeps `go` across scene loads. An object under a parent first becomes a top-level object,
+    // keeping its world placement, or with keepLocalPlacement its local values (a table carried
+    // from one scene into the next, placed there again). A surviving top-level object outside any
+    // canvas is carried, not shown: it is neither drawn nor hit by the pointer until a scene puts
+    // it back under a canvas.
+    void DontDestroyOnLoad(GameObject* go, bool keepLocalPlacement = false);
     const std::vector<GameObject*>& Roots() const { return roots_; }
 
     GameObject* Find(const std::string& name) const;  // active objects only
@@ -234,6 +250,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Camera;
     friend struct EngineInternal;  // engine/core/engine_internal.h: the loader's and platform's side
     struct ServiceSlot {
         std::type_index type;
@@ -317,6 +334,7 @@ private:
     int nextSystem_ = 1;
     std::vector<ServiceSlot> services_;
     mutable int walkDepth_ = 0;
+    std::vector<Ref<Component>> cameras_;  // enabled cameras, in the order they came on
 
     std::vector<InputEvent> pendingInput_, frameInput_;
     bool pointerDown_ = false;

@@ -63,6 +63,7 @@ void GameObject::SetParent(GameObject* np, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     DetachFromParent();
     parent_ = np;
+    if (np) dontDestroyOnLoad = false;
     if (np) np->children_.push_back(this);
     else if (engine_) engine_->roots_.push_back(this);
     if (worldPositionStays) {

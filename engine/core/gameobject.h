@@ -69,8 +69,14 @@ public:
 
     // --- transform (local)
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
+    // Degrees, stored as given (a knob turned by thousands of degrees keeps them, and tweens go
+    // on from there); read them back as an angle with WrappedLocalEulerAngles, in [0, 360).
     Vec3 localEulerAngles{0, 0, 0};
     Vec3 localScale{1, 1, 1};
+    Vec3 WrappedLocalEulerAngles() const {
+        return {WrapDegrees360(localEulerAngles.x), WrapDegrees360(localEulerAngles.y),
+                WrapDegrees360(localEulerAngles.z)};
+    }
     Vec2 anchoredPosition() const { return anchored_; }
     void SetAnchoredPosition(Vec2 p) { anchored_ = p; }
     float localZ() const { return z_; }
@@ -86,7 +92,7 @@ public:
     Affine WorldMatrix() const;
     Vec3 position() const;
     void SetPosition(Vec3 world);
-    float worldRotationZ() const;  // degrees
+    float worldRotationZ() const;  // degrees, the sum of the local ones as stored
     void SetWorldRotationZ(float deg);
     Vec3 lossyScale() const;
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
@@ -96,6 +102,8 @@ public:
     bool isCanvas = false;
     Vec2 canvasSize{640, 960};
 
+    // Survives scene loads while it is a top-level object (Engine::DontDestroyOnLoad); joining
+    // another object's tree makes it part of that tree's scene again.
     bool dontDestroyOnLoad = false;
     // On a root: drawn after the engine's overlays (ads, toasts) and hit before them, for what must
     // stand above everything (the parental gate).

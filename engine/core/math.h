@@ -38,6 +38,12 @@ struct Rect {
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
 inline constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
+// An angle in degrees as read back from a rotation: in [0, 360).
+inline float WrapDegrees360(float d) {
+    d = std::fmod(d, 360.f);
+    if (d < 0) d += 360.f;
+    return d >= 360.f ? 0.f : d;  // -1e-6 + 360 rounds to 360
+}
 
 // 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {

@@ -215,6 +215,21 @@ void FieldCodec<std::string>::Read(const json& j, std::string& m, LoadContext& c
 
 void FieldCodec<json>::Read(const json& j, json& m, LoadContext&) { m = j; }
 
+void FieldCopy<json>::Copy(const json& from, json& to, const CloneMap&) { to = from; }
+
+void FieldCopy<Value>::Copy(const Value& from, Value& to, const CloneMap& map) {
+    to = from;
+    if (auto* r = std::get_if<Ref<Object>>(&from.v)) to.v = Ref<Object>(map.Remap(r->get()));
+}
+
+void FieldCopy<EventList>::Copy(const EventList& from, EventList& to, const CloneMap& map) {
+    to.bindings = from.bindings;
+    for (auto& b : to.bindings) {
+        b.target = Ref<GameObject>(dynamic_cast<GameObject*>(map.Remap(b.target.get())));
+        FieldCopy<Value>::Copy(b.arg, b.arg, map);
+    }
+}
+
 static bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
     for (size_t i = 0; i < j.size(); ++i)

@@ -33,9 +33,24 @@ struct LoadContext {
     GameObject* ResolvePath(const std::string& path) const;
 };
 
+// Maps the objects and components of a copied tree to their copies (Engine::Clone); anything
+// outside the tree maps to itself.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    Object* Remap(Object* o) const {
+        auto it = map_.find(o);
+        return it == map_.end() ? o : it->second;
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
 struct FieldInfo {
     std::string name;
-    std::function<void(Component*, const json&, LoadContext&)> read;
+    std::function<void(Component*, const json&, LoadContext&)> read;  // null for copied state
+    std::function<void(const Component* from, Component* to, const CloneMap&)> copy;
 };
 
 struct MethodInfo {
@@ -48,6 +63,7 @@ struct TypeInfo {
     int order = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> state;  // not in scene data, but a copy takes it over
     std::unordered_map<std::string, MethodInfo> methods;
 
     const FieldInfo* FindField(const std::string& n) const;
@@ -174,6 +190,40 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// ---- Field copies: a copied component's member from the original's (Engine::Clone). References
+// into the copied tree point at the copy's own objects; references outside it stay.
+template <class T, class = void>
+struct FieldCopy {
+    static void Copy(const T& from, T& to, const CloneMap&) { to = from; }
+};
+template <>
+struct FieldCopy<json> {
+    static void Copy(const json& from, json& to, const CloneMap&);
+};
+template <>
+struct FieldCopy<Value> {
+    static void Copy(const Value& from, Value& to, const CloneMap& map);
+};
+template <>
+struct FieldCopy<EventList> {
+    // The scene's bindings, remapped; listeners added by code stay with the original.
+    static void Copy(const EventList& from, EventList& to, const CloneMap& map);
+};
+template <class C>
+struct FieldCopy<Ref<C>> {
+    static void Copy(const Ref<C>& from, Ref<C>& to, const CloneMap& map) {
+        to = Ref<C>(dynamic_cast<C*>(map.Remap(from.get())));
+    }
+};
+template <class T>
+struct FieldCopy<std::vector<T>> {
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CloneMap& map) {
+        to.clear();
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCopy<T>::Copy(from[i], to[i], map);
+    }
+};
+
 // ---- Operation arguments: Value → parameter.
 template <class A, class = void>
 struct ArgFrom {
@@ -202,9 +252,17 @@ public:
     explicit TypeBuilder(TypeInfo& t) : t_(t) {}
     template <class M>
     TypeBuilder& field(const std::string& name, M T::*member) {
-        t_.fields.push_back({name, [member](Component* c, const json& j, LoadContext& ctx) {
+        t_.fields.push_back({name,
+                             [member](Component* c, const json& j, LoadContext& ctx) {
                                  FieldCodec<M>::Read(j, static_cast<T*>(c)->*member, ctx);
-                             }});
+                             },
+                             Copier(member)});
+        return *this;
+    }
+    // Run-time state that is not scene data but that a copy takes over (a raw image's texture).
+    template <class M>
+    TypeBuilder& state(const std::string& name, M T::*member) {
+        t_.state.push_back({name, nullptr, Copier(member)});
         return *this;
     }
     TypeBuilder& method(const std::string& name, void (T::*fn)()) {
@@ -231,6 +289,12 @@ public:
     }
 
 private:
+    template <class M>
+    static std::function<void(const Component*, Component*, const CloneMap&)> Copier(M T::*member) {
+        return [member](const Component* from, Component* to, const CloneMap& map) {
+            FieldCopy<M>::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, map);
+        };
+    }
     TypeInfo& t_;
 };
 

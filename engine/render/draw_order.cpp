@@ -158,8 +158,11 @@ void WalkDrawOrder(const Engine& e, DrawVisitor& v, RootSet set) {
         bool above = pass == 1;
         if ((above && set == RootSet::UnderOverlays) || (!above && set == RootSet::AboveOverlays)) continue;
         Walker w{e, v, {}, {}, 0, 0};
-        for (size_t i = 0; i < roots.size(); ++i)
+        for (size_t i = 0; i < roots.size(); ++i) {
+            // Carried across a scene load outside any canvas: not part of what the scene shows.
+            if (roots[i]->dontDestroyOnLoad && !roots[i]->isCanvas) continue;
             if (roots[i]->aboveOverlays == above) w.Walk(roots[i], Affine{}, 1.f, true);
+        }
         w.WalkDeferred();
     }
 }

@@ -6,9 +6,10 @@ namespace dul {
 
 // Visits what a frame draws, in draw order: roots, then children depth-first, sibling order, with
 // the subtrees under a DrawLayer lifted after everything of a lower order; inactive objects and
-// objects to be destroyed this frame (with their subtrees) and disabled graphics are skipped.
-// Clips come from RectMask2D, alpha and raycast blocking from CanvasGroup. Drawing and raycasts
-// share this walk, so the pointer hits what the player sees on top.
+// objects to be destroyed this frame (with their subtrees), surviving top-level objects outside a
+// canvas (Engine::DontDestroyOnLoad) and disabled graphics are skipped. Clips come from
+// RectMask2D, alpha and raycast blocking from CanvasGroup. Drawing and raycasts share this walk,
+// so the pointer hits what the player sees on top.
 class DrawVisitor {
 public:
     virtual ~DrawVisitor() = default;

@@ -38,7 +38,7 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 RenderView RenderSystem::View() const {
-    return {engine_.platform().ScreenSize(), engine_.CanvasScale()};
+    return {engine_.platform().ScreenSize(), engine_.CanvasScale(), engine_.ViewCentre()};
 }
 
 void RenderSystem::BuildDrawList(DrawList& out) const {

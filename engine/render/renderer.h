@@ -8,11 +8,12 @@
 
 namespace dul {
 
-// How canvas units land on pixels: the canvas origin sits at the frame's centre, `scale` pixels
-// per canvas unit, y up (Engine::CanvasScale / WorldToScreen).
+// How canvas units land on pixels: `centre` (the main camera's world point) sits at the frame's
+// centre, `scale` pixels per canvas unit, y up (Engine::CanvasScale / WorldToScreen).
 struct RenderView {
     Vec2 screen{640, 960};  // frame size in pixels
     float scale = 1;
+    Vec2 centre{0, 0};
 };
 
 // Turns a frame's DrawList into pixels. The SDL backend draws into a window or offscreen; both

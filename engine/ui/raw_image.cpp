@@ -30,7 +30,10 @@ struct FieldCodec<Rect> {
 };
 
 DUL_REGISTER(RawImage) {
-    t.base("Graphic").field("uvRect", &RawImage::uvRect).method("SetNativeSize", &RawImage::SetNativeSize);
+    t.base("Graphic")
+        .field("uvRect", &RawImage::uvRect)
+        .state("texture", &RawImage::texture)
+        .method("SetNativeSize", &RawImage::SetNativeSize);
 }
 
 void RawImage::SetNativeSize() {

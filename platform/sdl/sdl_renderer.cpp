@@ -1,13 +1,13 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <SDL_image.h>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -128,8 +128,8 @@ void SdlRenderer::BeginFrame(const RenderView& view) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
     k_ = view.scale;
-    cx_ = view.screen.x * 0.5f;
-    cy_ = view.screen.y * 0.5f;
+    cx_ = view.screen.x * 0.5f - view.centre.x * k_;
+    cy_ = view.screen.y * 0.5f + view.centre.y * k_;
 }
 
 void SdlRenderer::Render(const DrawList& list, const RenderView& view) {
