@@ -33,11 +33,7 @@ void SetTrigger(GameObject* knob, bool on) {
 }
 
 // The local Z turn in [0, 360), whole degrees (rounded down).
-int LocalZ(const GameObject* g) {
-    float z = std::fmod(g->localEulerAngles.z, 360.f);
-    if (z < 0) z += 360;
-    return int(z);
-}
+int LocalZ(const GameObject* g) { return int(g->WrappedLocalEulerAngles().z); }
 }  // namespace
 
 void BakingScene::OnStart() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/camera.h"
 #include "engine/core/settings.h"
 #include "game/shell/constants.h"
 #include "tests/support/fixture.h"
@@ -26,7 +27,8 @@ protected:
     }
 };
 
-// Every scene file, with every template it takes, loads without a single complaint.
+// Every scene file, with every template it takes, loads without a single complaint, and has the
+// main camera the screen conversions refer to.
 TEST_F(Line, EverySceneLoadsWithoutALogLine) {
     std::vector<std::string> scenes = E().SceneList();
     scenes.insert(scenes.end(), {"Playground", "AdTestScene"});
@@ -37,6 +39,8 @@ TEST_F(Line, EverySceneLoadsWithoutALogLine) {
         Step(3);
         auto lines = test::LogLines(*trace);
         EXPECT_TRUE(lines.empty()) << lines.front();
+        ASSERT_NE(Camera::main(), nullptr);
+        EXPECT_EQ(Camera::main()->gameObject()->name, "Main Camera");
     }
 }
 
