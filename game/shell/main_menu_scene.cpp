@@ -6,6 +6,8 @@
 #include "game/ads/test_script.h"
 #include "game/shell/constants.h"
 #include "game/shell/outbound_link.h"
+#include "game/shell/parental_gate.h"
+#include "game/shell/parents_corner.h"
 #include "game/shell/sound_switches.h"
 
 namespace dulcino {
@@ -76,6 +78,19 @@ void MainMenuScene::MusicClicked() {
 
 void MainMenuScene::SoundClicked() { dulcino::SoundClicked(sfx, {sound.get(), soundOnSprite, soundOffSprite}); }
 
+void MainMenuScene::ParentsClicked() {
+    PlayButtonSound();
+    Ref<ParentsCorner> corner = parentsCorner;
+    AskParent([corner] {
+        if (ParentsCorner* c = corner.get()) c->Open();
+    });
+}
+
+void MainMenuScene::ShowSwitches() {
+    if (Image* m = music.get()) m->SetSprite(PlayerPrefs().GetInt("Mfx", 0) == 0 ? musicOnSprite : musicOffSprite);
+    if (Image* s = sound.get()) s->SetSprite(PlayerPrefs().GetInt("Sfx", 0) == 0 ? soundOnSprite : soundOffSprite);
+}
+
 void MainMenuScene::ShowRateDialog() {
     if (DialogsScript* d = dialogs.get()) d->ShowRateDialog();
 }
@@ -89,11 +104,13 @@ struct MainMenuSceneRegistration {
             .field("soundOnSprite", &MainMenuScene::soundOnSprite)
             .field("soundOffSprite", &MainMenuScene::soundOffSprite)
             .field("dialogs", &MainMenuScene::dialogs)
+            .field("parentsCorner", &MainMenuScene::parentsCorner)
             .method("PlayClicked", &MainMenuScene::PlayClicked)
             .method("MoreGamesClicked", &MainMenuScene::MoreGamesClicked)
             .method("RateClicked", &MainMenuScene::RateClicked)
             .method("MusicClicked", &MainMenuScene::MusicClicked)
             .method("SoundClicked", &MainMenuScene::SoundClicked)
+            .method("ParentsClicked", &MainMenuScene::ParentsClicked)
             .method("ShowRateDialog", &MainMenuScene::ShowRateDialog);
     }
 };

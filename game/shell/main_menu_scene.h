@@ -10,7 +10,10 @@ namespace dulcino {
 
 // The hub of the game in "MainMenuScene": play, more games, rate, and the music and sound
 // switches. It makes sure the music object and the ad service exist for the rest of the run,
-// asks a player back from a game for a rating, and opens the exit dialog on the back key.
+// asks a player back from a game for a rating, and opens the exit dialog on the back key. Its lock
+// button opens the parents' corner behind the parental gate.
+class ParentsCorner;
+
 class MainMenuScene : public dul::Component {
 public:
     dul::Ref<dul::Image> music;
@@ -21,6 +24,7 @@ public:
     Sfx* sfx = nullptr;
     dul::Ref<AdsManager> adsManager;
     dul::Ref<dul::AudioSource> gameMusic;
+    dul::Ref<ParentsCorner> parentsCorner;
 
     void Start() override;
     void Update() override;
@@ -30,6 +34,9 @@ public:
     void RateClicked();
     void MusicClicked();
     void SoundClicked();
+    void ParentsClicked();
+    // The music and sound buttons show what the preferences say.
+    void ShowSwitches();
 
     // The store's list of the maker's games, from the settings.
     static std::string MoreGamesUrl();

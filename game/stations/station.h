@@ -44,6 +44,12 @@ struct StationArg<R (C::*)(A)> {
 // A drop is taken once: the first contact of the held item starts the station's step through
 // OnDrop, and until the station calls EndStep every further contact (a finger still down, the
 // step's own motion crossing the target again) starts nothing.
+//
+// With the parents' "Extra help" on (preference "ExtraHelp"), the base shows the current move
+// again after a missed drop (a let-go the station did not take) and after 6 s without progress,
+// and once the station offers its next button the hint hand points at it. The current move is
+// the last hint shown through ShowHelp or PointHint; a station whose hints go another way names
+// its move with RememberMove, and counts its own kind of progress (stirring) with NoteProgress.
 class Station : public dul::Component {
 public:
     // --- scene data
@@ -68,6 +74,11 @@ public:
     // From an accepted drop until EndStep.
     bool stepRunning() const { return stepRunning_; }
 
+    static constexpr float kIdleHintSeconds = 6;
+    static bool ExtraHelpOn();
+    // Runs every half second: the idle hint of Extra help.
+    void ExtraHelpTick();
+
 protected:
     // The station's own scene start, after the sound service has been found.
     virtual void OnStart() {}
@@ -76,7 +87,15 @@ protected:
     // is still selected, it is taken over (canDrag cleared: it stays where the step puts it).
     virtual bool OnDrop(Item* item, dul::GameObject* target) = 0;
     // The step is over: the next contact may start another one.
-    void EndStep() { stepRunning_ = false; }
+    void EndStep() {
+        stepRunning_ = false;
+        NoteProgress();
+    }
+    // Something moved the game on (Extra help waits 6 s from here before it hints again).
+    void NoteProgress();
+    // The move the hint hand shows now; Extra help shows it again when the child seems stuck.
+    void RememberMove(std::function<void()> show);
+    void ForgetMove() { move_ = nullptr; }
 
     // --- sounds through the scene's sound service (silent when sound effects are off)
     void Play(const dul::AudioClipPtr& clip);
@@ -120,9 +139,19 @@ protected:
     }
 
 private:
+    friend struct StationRegistration;
     void AfterTween(dul::Tween t, float total, std::function<void()> done);
+    // The item contract as it arrives by message: the base's own bookkeeping around the
+    // station's handlers, so every station keeps it whatever it overrides.
+    void OnSetSelectedItem(Item* item);
+    void OnItemReleased(Item* item);
+    void OnItemTriggerEnter(dul::GameObject* interactWith);
+    void ShowMoveAgain();
+    void PointAtNextButton();
 
     bool stepRunning_ = false;
+    std::function<void()> move_;
+    double lastProgress_ = 0;
 };
 
 template <class F>

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/registry.h"
+#include "game/interaction/help.h"
 #include "game/interaction/item.h"
 #include "game/shell/constants.h"
 #include "game/stations/cake_making_scene.h"
@@ -125,6 +126,80 @@ TEST_F(Forgiving, WithoutTapToPlaceATapIsAMiss) {
     EXPECT_TRUE(trace->Has("sound", "drop"));
     RunFor(1);
     EXPECT_FALSE(Station()->stepRunning());
+}
+
+// With the parents' "Extra help" on, a child who misses or stops gets the hint again: after a
+// let-go the station did not take, and after 6 s without progress (here: holding the bag still).
+TEST_F(Forgiving, ExtraHelpShowsTheMoveAgainAfterAMissAndAfterSixSecondsIdle) {
+    PlayerPrefs().SetInt("ExtraHelp", 1);
+    Item* flour = FlourOffered();
+    ASSERT_NE(flour, nullptr);
+    Help* help = Find("Hint")->GetComponent<Help>();
+    Vec2 at = ScreenOfWorld(flour->gameObject()->position().xy());
+    auto handShowsWithin = [&](double seconds) {
+        for (int i = 0; i < int(seconds / dt); ++i) {
+            Step();
+            if (help->hand()->activeSelf()) return true;
+        }
+        return false;
+    };
+    // A miss: picked up and let go where it rests.
+    Down(at);
+    EXPECT_FALSE(help->isShowingHelp) << "a pick-up stops the hint";
+    Up(at);
+    EXPECT_TRUE(help->isShowingHelp);
+    EXPECT_TRUE(handShowsWithin(1.0));
+    // Held still: the hint stops, and comes back 6 s later.
+    Down(at);
+    EXPECT_FALSE(help->isShowingHelp);
+    RunFor(5.5);
+    EXPECT_FALSE(help->isShowingHelp) << "not before 6 s";
+    EXPECT_TRUE(handShowsWithin(1.5));
+    Up(at);
+
+    // Without the switch, neither comes back.
+    PlayerPrefs().SetInt("ExtraHelp", 0);
+    flour = FlourOffered();
+    at = ScreenOfWorld(flour->gameObject()->position().xy());
+    help = Find("Hint")->GetComponent<Help>();
+    Down(at);
+    Up(at);
+    EXPECT_FALSE(handShowsWithin(8));
+}
+
+// Once a station is done, Extra help points at the next button; without it the hand stays away.
+TEST_F(Forgiving, ExtraHelpPointsAtTheNextButtonOnceAStationIsDone) {
+    PlayerPrefs().SetInt("TapToPlace", 1);  // the quick way through
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        PlayerPrefs().SetInt("ExtraHelp", on);
+        LoadScene("CakeMakingScene");
+        for (int i = 0; i < 60 * 80 && !Find("NextButton"); ++i) {
+            Step();
+            GameObject* offered = nullptr;
+            E().ForEachObject([&](GameObject* g) {
+                auto* it = g->GetComponent<Item>();
+                if (it && it->canDrag && !it->isFlying() && g->activeInHierarchy()) offered = g;
+            });
+            if (!offered) continue;
+            Vec2 at = ScreenOfWorld(offered->position().xy());
+            Down(at);
+            Up(at);
+        }
+        ASSERT_NE(Find("NextButton"), nullptr);
+        Help* help = Find("Hint")->GetComponent<Help>();
+        bool shown = false;
+        for (int i = 0; i < 120 && !shown; ++i) {
+            Step();
+            shown = help->hand()->activeSelf();
+        }
+        EXPECT_EQ(shown, on == 1);
+        if (on) {
+            Vec2 next = Find("NextButton")->position().xy(), hint = help->gameObject()->position().xy();
+            EXPECT_NEAR(hint.x, next.x, 0.5);
+            EXPECT_NEAR(hint.y, next.y, 0.5);
+        }
+    }
 }
 
 }  // namespace
