@@ -53,7 +53,7 @@ TEST_F(Line, TheNextButtonsWalkFromTheMixingStationToTheMainMenu) {
         bool back;
         bool built;
     };
-    const Stop line[] = {{"MixingScene", true, true},      {"PouringScene", true, false},
+    const Stop line[] = {{"MixingScene", true, true},      {"PouringScene", true, true},
                          {"BakingScene", true, true},      {"DecorationScene", false, false},
                          {"FinalScene", false, false},     {"MainMenuScene", false, false}};
     LoadScene(line[0].scene);

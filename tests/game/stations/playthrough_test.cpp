@@ -143,5 +143,20 @@ TEST(StationPlaythrough, StirringWithThePointerAloneLeadsToThePouringStation) {
     EXPECT_TRUE(run.logs.empty()) << run.logs.front();
 }
 
+// The pouring station with the mouse alone, the moulds in the order 3, 1, 2: three pours, the
+// next button after the last, and on through the loading scene to the baking station.
+TEST(StationPlaythrough, PouringWithThePointerAloneFillsTheMouldsAndLeadsToTheBakingStation) {
+    Events run(RunGame("--scene PouringScene --frames 1800 --input " DULCINO_SOURCE_DIR
+                       "/tests/game/stations/pouring_playthrough.input"));
+    EXPECT_EQ(run.what, (std::vector<std::string>{"scene PouringScene", "pickup", "pour_batter", "pickup", "pour_batter",
+                                                  "pickup", "pour_batter", "applause", "click", "scene LoadingScene",
+                                                  "scene BakingScene"}));
+    // Each pour sounds 1.4 s after its drop and the bowl is back at 5.9 s, so the last pour's
+    // next button comes 4.5 s after its sound.
+    EXPECT_NEAR(run.When("applause") - run.When("pour_batter", 2), 4.5, 1.5 / 60);
+    EXPECT_NEAR(run.When("scene BakingScene") - run.When("scene LoadingScene"), 4.05 + 1.0 / 60, 1e-3);
+    EXPECT_TRUE(run.logs.empty()) << run.logs.front();
+}
+
 }  // namespace
 }  // namespace dulcino

@@ -14,6 +14,12 @@ DEPTH = 180              # rim centre to the bottom of the body
 FOOT = (58, 18)          # foot half width, height
 SPOUT = (-130, 2)        # tip of the pouring lip (picture coordinates)
 BOX_W, BOX_H = 300, 2 * (DEPTH + FOOT[1] + 6)
+# The back and the front are drawn in that box but cut to what they hold (less to draw when the
+# bowl is tilted): the back keeps the rim's centre as its picture centre, the front is the body
+# below it, at FRONT_DY under the rim's centre.
+BACK_H = 128
+FRONT_TOP, FRONT_H = BOX_H / 2 - 6, 210
+FRONT_DY = FRONT_TOP + FRONT_H / 2 - BOX_H / 2
 BB_RX, BB_RY = 92, 46   # the batter in the bowl
 BATTER_Y0 = 2            # batter centre below the rim centre, full bowl
 SINK, POURS = 39, 3
@@ -62,7 +68,7 @@ def bowl_back():
     # a few smears of batter left on the far wall, seen once the bowl is empty
     b += path('M %s %s q 20 10 40 2 q 16 -6 30 4' % (f(cx - 60), f(cy - 20)), stroke='#F7DA96', sw=7, stroke_opacity=0.9)
     b += path('M %s %s q 16 -3 34 3' % (f(cx + 30), f(cy - 26)), stroke='#F7DA96', sw=6, stroke_opacity=0.9)
-    return svg(BOX_W, BOX_H, b, d)
+    return svg(BOX_W, BACK_H, g(b, 'translate(0 %s)' % f(BACK_H / 2 - cy)), d)
 
 
 def bowl_front():
@@ -83,7 +89,7 @@ def bowl_front():
     b += path('M %s %s A %s %s 0 0 0 %s %s' % (f(cx - OPEN_RX), f(cy + 1), OPEN_RX, OPEN_RY, f(cx + OPEN_RX), f(cy + 1)),
               stroke=OL, sw=4)
     b += highlight(cx - 88, cy + 70, 12, 34, rot=12, op=0.45)
-    return svg(BOX_W, BOX_H, b, d)
+    return svg(BOX_W, FRONT_H, g(b, 'translate(0 %s)' % f(-FRONT_TOP)), d)
 
 
 def bowl_batter():
@@ -229,7 +235,7 @@ def manifest():
     for k in range(3):
         m['MoldBack%d' % (k + 1)] = entry(F, 'MoldBack%d' % (k + 1), MOULDS[k],
             'The object "%s" (%s fluted cake mould), its own image: back of the rim, the empty inside and its soft shadow. '
-            'It carries the box collider the bowl meets (e.g. 180 x 130 centred). Children in order: "Mold Inside" (an empty '
+            'It is a DropTarget (its picture plus 30; "Mold 2", whose picture the resting bowl\'s body already overlaps by 12, only plus 10). Children in order: "Mold Inside" (an empty '
             'holder at local (0, 0)) whose first child is the batter (MoldBatter), then "Front" (MoldFront%d). %s'
             % (names[k], colours[k], k + 1,
                'Moulds 1 and 2 stand at the back, 3 in front: keep that sibling order so the front one is drawn last.'
@@ -242,17 +248,20 @@ def manifest():
         'the front. The pour raises it to local y %d, where its surface fills the mould just below the rim (rim centre at '
         'local y %g). It never shows outside the mould at any height in between.' % (M_INSIDE_START, BATTER_FULL_Y, mould_rim))
     bowl_note = ('The object "Bowl", an item seen from the side, pink with hearts, pouring lip on the LEFT. Its own image is '
-                 'BowlBack; the picture centre is the centre of the rim, so it tilts about its rim with the default pivot '
-                 '(0.5, 0.5) and the lower half of the box holds the body while the upper half is empty on purpose. '
-                 'Children, centre anchors, in order: "Shadow" (BowlShadow), "Front" image repeating BowlBack, the batter '
-                 '`bowlMixture` (BowlBatter), "Body" (BowlFront), then the stream emitter "Stream" (ParticleSystem of '
-                 'BatterDrop) at local %s, the tip of the lip. Collider: a box about 250 x 220 centred at local (0, -90). '
-                 'Interacts with "Mold 1", "Mold 2", "Mold 3". No hold picture. Rest: the picture centre at %s.'
+                 'BowlBack (the rim, the inside and the lip); the picture centre is the centre of the rim, so it tilts about '
+                 'its rim with the default pivot (0.5, 0.5). Children, centre anchors, in order: "Shadow" (BowlShadow), '
+                 '"Front" image repeating BowlBack, the batter `bowlMixture` (BowlBatter), "Body" (BowlFront, a touch '
+                 'target too, since the item\'s own picture is only the rim), then the stream emitter "Stream" '
+                 '(ParticleSystem of BatterDrop) at local %s, the tip of the lip. The pictures are cut to what they hold: '
+                 'a tilted picture costs by its whole box. Collider: the lower body, a box of 140 x 120 centred at local '
+                 '(10, -130): clear of "Mold 2" at rest, and a bowl carried onto a mould\'s centre touches that mould '
+                 'before any other in the list. Interacts with "Mold 1", "Mold 2", "Mold 3". No hold picture. '
+                 'Rest: the picture centre at %s.'
                  % (pt(spout_l), pt(BOWL_REST)))
     m['BowlBack'] = entry(F, 'BowlBack', BOWL_REST, bowl_note)
-    m['BowlFront'] = entry(F, 'BowlFront', BOWL_REST,
-        'Front of the bowl (body, front rim); child "Body" of "Bowl" at local (0, 0), after the batter, so the batter shows '
-        'only inside the rim.')
+    m['BowlFront'] = entry(F, 'BowlFront', (BOWL_REST[0], BOWL_REST[1] - FRONT_DY),
+        'Front of the bowl (body, front rim); child "Body" of "Bowl" at local (0, %g), after the batter, so the batter '
+        'shows only inside the rim.' % -FRONT_DY)
     m['BowlBatter'] = entry(F, 'BowlBatter', (BOWL_REST[0], BOWL_REST[1] - BATTER_Y0),
         '`bowlMixture`: the batter in the bowl, a child of "Bowl" at local (0, %d) (centre anchors, so anchored = local). '
         'Each pour sinks it 39: local y %s after pours 1, 2, 3. Full, then the surface drops inside the rim, then a sliver '

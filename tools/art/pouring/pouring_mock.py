@@ -23,7 +23,8 @@ def bowl(pos, rot_=0.0, sunk=0, shadow=True):
     ls.append(L(P, 'BowlBack', pos, rot_))
     b = rot((0, -BATTER_Y0 - sunk), rot_)
     ls.append(L(P, 'BowlBatter', (pos[0] + b[0], pos[1] + b[1]), rot_))
-    ls.append(L(P, 'BowlFront', pos, rot_))
+    fr = rot((0, -FRONT_DY), rot_)
+    ls.append(L(P, 'BowlFront', (pos[0] + fr[0], pos[1] + fr[1]), rot_))
     return ls
 
 
