@@ -46,6 +46,11 @@ else()
   message(WARNING "desktop-file-validate is not installed (desktop-file-utils): the entry is not checked")
 endif()
 
+file(STRINGS "${prefix}/share/applications/dulcino.desktop" exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=${prefix}/bin/dulcino")
+  fail("the desktop entry starts ${exec}, not the installed binary")
+endif()
+
 file(MAKE_DIRECTORY "${prefix}/elsewhere")
 execute_process(COMMAND "${prefix}/bin/dulcino" --version WORKING_DIRECTORY "${prefix}/elsewhere"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
