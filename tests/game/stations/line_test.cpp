@@ -2,6 +2,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/settings.h"
+#include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
 #include "tests/support/fixture.h"
 
@@ -28,8 +29,10 @@ protected:
 };
 
 // Every scene file, with every template it takes, loads without a single complaint, and has the
-// main camera the screen conversions refer to.
+// main camera the screen conversions refer to. (Off Android, so that the splash's plugin call,
+// whose only outcome on the desktop is the bridge's line about the missing plugin, says nothing.)
 TEST_F(Line, EverySceneLoadsWithoutALogLine) {
+    InstallJavaBridge(E(), {.offAndroid = true});
     std::vector<std::string> scenes = E().SceneList();
     scenes.insert(scenes.end(), {"Playground", "AdTestScene"});
     for (const std::string& name : scenes) {
@@ -55,7 +58,7 @@ TEST_F(Line, TheNextButtonsWalkFromTheMixingStationToTheMainMenu) {
     };
     const Stop line[] = {{"MixingScene", true, true},      {"PouringScene", true, true},
                          {"BakingScene", true, true},      {"DecorationScene", false, false},
-                         {"FinalScene", false, false},     {"MainMenuScene", false, false}};
+                         {"FinalScene", false, true},     {"MainMenuScene", false, false}};
     LoadScene(line[0].scene);
     for (size_t i = 0; i + 1 < std::size(line); ++i) {
         SCOPED_TRACE(line[i].scene);
