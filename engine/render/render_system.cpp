@@ -41,9 +41,10 @@ RenderView RenderSystem::View() const {
     return {engine_.platform().ScreenSize(), engine_.CanvasScale(), engine_.ViewCentre()};
 }
 
-void RenderSystem::BuildDrawList(DrawList& out) const {
+void RenderSystem::BuildDrawList(DrawList& out, size_t* sceneEnd) const {
     ListBuilder b(out);
     WalkDrawOrder(engine_, b, RootSet::UnderOverlays);
+    if (sceneEnd) *sceneEnd = out.cmds.size();
     auto overlays = overlays_;  // an overlay may remove itself
     for (auto& [id, f] : overlays) f(out);
     WalkDrawOrder(engine_, b, RootSet::AboveOverlays);
@@ -51,7 +52,7 @@ void RenderSystem::BuildDrawList(DrawList& out) const {
 
 void RenderSystem::DrawFrame() {
     list_.Clear();
-    BuildDrawList(list_);
+    BuildDrawList(list_, &sceneCmds_);
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
 }
@@ -97,6 +98,23 @@ TexturePtr RenderSystem::Capture(int w, int h) {
     auto t = Texture::Create(w, h);
     ReadPixels(0, 0, w, h, *t);
     return t;
+}
+
+TexturePtr RenderSystem::CaptureScene(int w, int h) {
+    if (!renderer_ || frames_ == 0 || sceneCmds_ >= list_.cmds.size()) return Capture(w, h);
+    DrawList scene;
+    scene.cmds.assign(list_.cmds.begin(), list_.cmds.begin() + std::ptrdiff_t(sceneCmds_));
+    scene.texts = list_.texts;
+    renderer_->Render(scene, View());
+    TexturePtr t = Capture(w, h);
+    renderer_->Render(list_, View());
+    return t;
+}
+
+TexturePtr CaptureScene(int w, int h) {
+    Engine& e = Engine::Current();
+    if (auto* rs = RenderSystem::Of(e)) return rs->CaptureScene(w, h);
+    return CaptureScreen(w, h);
 }
 
 TexturePtr CaptureScreen(int w, int h) {

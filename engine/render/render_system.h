@@ -30,8 +30,9 @@ public:
 
     // What the draw phase runs: build the frame, then render it.
     void DrawFrame();
-    // The scene (hierarchy order) and the overlays, appended to `out`.
-    void BuildDrawList(DrawList& out) const;
+    // The scene (hierarchy order) and the overlays, appended to `out`; `sceneEnd` gets the number
+    // of commands in `out` once the scene under the overlays is in.
+    void BuildDrawList(DrawList& out, size_t* sceneEnd = nullptr) const;
     const DrawList& frame() const { return list_; }  // the last built frame
     long long framesDrawn() const { return frames_; }
     RenderView View() const;
@@ -42,6 +43,10 @@ public:
     bool ReadPixels(int x, int y, int w, int h, Texture& into, int dx = 0, int dy = 0);
     // A new RGB texture of the frame's w × h pixels from the bottom left.
     TexturePtr Capture(int w, int h);
+    // The same, of the game alone, as a device's own screen capture sees it: without what the
+    // platform draws over it (ads, toasts, the gate). Draws the scene alone once more for it, then
+    // the whole frame again, so what is on the screen does not change.
+    TexturePtr CaptureScene(int w, int h);
 
 private:
     Engine& engine_;
@@ -49,11 +54,14 @@ private:
     std::vector<std::pair<int, std::function<void(DrawList&)>>> overlays_;
     int nextOverlay_ = 1;
     DrawList list_;
+    size_t sceneCmds_ = 0;  // commands of list_ under the overlays
     long long frames_ = 0;
 };
 
 // Screen capture on the current engine, for end-of-frame routines: the drawn frame's w × h
 // pixels from the bottom left as a new RGB texture (black without a renderer).
 TexturePtr CaptureScreen(int w, int h);
+// The game alone, without the overlays (RenderSystem::CaptureScene).
+TexturePtr CaptureScene(int w, int h);
 
 }  // namespace dul

@@ -89,7 +89,7 @@ void ScreenShotScript::ScreenshotButtonClicked() {
 Routine ScreenShotScript::TakeScreenshot(int width, int height) {
     if (GameObject* s = stuff.get()) s->SetActive(false);
     co_await EndOfFrame();
-    _screenShot = CaptureScreen(width, height);
+    _screenShot = CaptureScene(width, height);  // ads and toasts are not part of the game's picture
     if (GameObject* s = stuff.get()) s->SetActive(true);
     if (Image* img = snapShot.get()) img->SetSprite(MakeSprite(_screenShot));
 }

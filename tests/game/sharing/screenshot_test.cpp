@@ -119,6 +119,8 @@ TEST(SnapshotFolder, TheSettingElseThePicturesFolderOfTheDesktop) {
 
 // The press frame ends with the whole screen in the file, in the picture shown, opened, and told.
 TEST_F(Snapshot, APressSavesTheWholeScreenWithoutThePreviewAsAJpeg) {
+    // What the platform draws over the game (an ad, a toast) is not in the picture.
+    RenderSystem::Of(E())->AddOverlay([](DrawList& l) { l.AddSprite(nullptr, {-50, -50, 100, 100}, Affine{}, {0, 1, 0, 1}); });
     shot->ScreenshotButtonClicked();
     EXPECT_FALSE(PreviewShown());  // hidden for the capture
     Step();
@@ -132,7 +134,10 @@ TEST_F(Snapshot, APressSavesTheWholeScreenWithoutThePreviewAsAJpeg) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->width, 1080);
     EXPECT_EQ(saved->height, 1920);
-    EXPECT_EQ(Unlike(*saved, 255, 0, 0), 0);  // the wall alone: no preview, dim or frame
+    EXPECT_EQ(Unlike(*saved, 255, 0, 0), 0);  // the wall alone: no preview, dim, frame or overlay
+    uint8_t centre[3];
+    ASSERT_TRUE(renderer->ReadPixels(540, 960, 1, 1, centre));
+    EXPECT_EQ(centre[1], 255);  // while the screen still shows the overlay
     ASSERT_TRUE(shot->_screenShot);
     EXPECT_EQ(shot->_screenShot->width, 1080);
     EXPECT_EQ(shot->_screenShot->height, 1920);
