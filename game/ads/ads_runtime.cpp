@@ -6,7 +6,9 @@
 #include "engine/core/settings.h"
 #include "engine/input/event_system.h"
 #include "engine/render/render_system.h"
+#include "engine/audio/audio_system.h"
 #include "game/shell/outbound_link.h"
+#include "game/shell/parental_gate.h"
 
 namespace dulcino {
 using namespace dul;
@@ -107,6 +109,35 @@ void AdsRuntime::Frame() {
     }
     sdk_->RunPendingOnMainThread();
     sdk_->Tick(engine_.time().unscaledDeltaTime);
+    PauseUnderFullScreenAd();
+}
+
+void AdsRuntime::PauseUnderFullScreenAd() {
+    const bool up = sdk_->IsShowingFullScreenAd();
+    if (up) {
+        // The back key closes the ad, unless the parental gate stands above it and takes the key.
+        GameObject* g = engine_.Find("ParentalGate");
+        auto* gate = g ? g->GetComponent<ParentalGate>() : nullptr;
+        if (!(gate && gate->isOpen()) && engine_.ConsumeKeyDown(Key::Escape)) {
+            Trace("ad", "back key");
+            sdk_->HandleBackKey();
+        }
+    }
+    if (up == pausedForAd_) return;
+    pausedForAd_ = up;
+    TimeState& t = engine_.time();
+    AudioSystem& audio = AudioSystem::Of(engine_);
+    if (up) {
+        scaleBeforeAd_ = t.timeScale;
+        t.timeScale = 0;
+        audioWasPaused_ = audio.paused();
+        audio.SetPaused(true);
+        Trace("ad", "game paused");
+    } else {
+        if (t.timeScale == 0) t.timeScale = scaleBeforeAd_;  // unless the game set its own since
+        if (!audioWasPaused_) audio.SetPaused(false);
+        Trace("ad", "game resumed");
+    }
 }
 
 bool AdsRuntime::HandleInput(const InputEvent& ev) {

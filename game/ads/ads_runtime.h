@@ -21,6 +21,11 @@ struct AdsOptions {
 
 // The ad SDK of one run and its wiring into the engine: configured once, drained and ticked each
 // frame before the updates, its creatives drawn above the scene and given the pointer first.
+//
+// As on a phone, a full-screen ad (interstitial, rewarded) covers a paused game: while one is up
+// the game clock stands (time scale 0) and all game audio holds, and the back key (Escape)
+// closes the ad without reaching the scene; both come back as they were when it closes. Traced
+// as "ad game paused" and "ad game resumed".
 class AdsRuntime {
 public:
     // Once per engine; later calls return the one already installed.
@@ -47,6 +52,7 @@ public:
 private:
     void Hook();
     void SyncScreen();
+    void PauseUnderFullScreenAd();
 
     dul::Engine& engine_;
     AdsOptions options_;
@@ -55,6 +61,8 @@ private:
     bool hookedOverlay_ = false, hookedInput_ = false;
     dul::Vec2 screen_{0, 0};
     float dpi_ = -1;
+    bool pausedForAd_ = false, audioWasPaused_ = false;
+    double scaleBeforeAd_ = 1;
     std::unordered_map<std::string, dul::SpritePtr> sprites_;  // the draw list holds raw pointers
 };
 

@@ -309,7 +309,7 @@ void FullScreenAd::AppendFullScreen(const Screen& screen, OverlayKind creativeKi
 
   if (ctaW > 0) {
     out.push_back({{OverlayKind::CtaButton, creatives::kCtaButton, {(W - ctaW) / 2, margin, ctaW, ctaH},
-                    content_->callToAction, ctaH * 0.45f, 0, kCream},
+                    content_->callToAction, ctaH * 0.45f, 0, kBrown},  // 4.8 : 1 on the button's darkest green
                    self, OverlayAction::Open});
   }
   AppendChrome(screen, out);

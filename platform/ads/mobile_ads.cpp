@@ -243,6 +243,13 @@ bool MobileAds::IsShowingFullScreenAd() const {
   return fs && !fs->IsDestroyed();
 }
 
+bool MobileAds::HandleBackKey() {
+  auto fs = core_->fullScreen.lock();
+  if (!fs || fs->IsDestroyed()) return false;
+  fs->Perform(detail::OverlayAction::Close);
+  return true;
+}
+
 void MobileAds::SetUrlOpener(UrlOpener opener) { core_->urlOpener = std::move(opener); }
 
 void MobileAds::SetLogSink(LogSink sink) { core_->logSink = std::move(sink); }

@@ -71,6 +71,9 @@ class MobileAds {
   // its release; one that starts elsewhere is never taken.
   bool HandlePointer(float x, float y, PointerPhase phase);
   bool IsShowingFullScreenAd() const;
+  // The device's back key: closes the full-screen ad on screen (a rewarded one without its
+  // reward) and returns true; false when none is up.
+  bool HandleBackKey();
 
   // Where a tap on an ad goes. Unset: the link is logged and dropped.
   void SetUrlOpener(UrlOpener opener);

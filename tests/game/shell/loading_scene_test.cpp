@@ -72,11 +72,24 @@ TEST_P(LoadingAds, TheAdStepsAndTheFlag) {
     EXPECT_EQ(ads.Showing(OverlayKind::Interstitial), c.interstitial);
     EXPECT_FALSE(Constants::showAdOnLoad);
     EXPECT_EQ(E().ActiveSceneName(), "LoadingScene");
+    double resumed = -1;
+    if (c.interstitial) {
+        // As on a phone, the game waits behind the ad: the target opens once it has closed.
+        RunFor(2.0);
+        EXPECT_EQ(E().ActiveSceneName(), "LoadingScene");
+        E().PushInput({InputEvent::Type::KeyDown, {}, Key::Escape});
+        Step();
+        EXPECT_FALSE(ads.Showing(OverlayKind::Interstitial));
+        resumed = Now();
+    }
     RunFor(0.1);
     EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
     EXPECT_EQ(Constants::sceneToLoad, "MixingScene");  // kept after the load
-    // 4.05 s after the loading scene started (the frame after it opened).
-    EXPECT_NEAR(SceneTime("MixingScene") - opened, 4.05 + dt, 1e-6);
+    if (c.interstitial) {  // the rest of the wait once the clock runs again
+        EXPECT_NEAR(SceneTime("MixingScene") - resumed, 0.05, 2 * dt);
+    } else {  // 4.05 s after the loading scene started (the frame after it opened)
+        EXPECT_NEAR(SceneTime("MixingScene") - opened, 4.05 + dt, 1e-6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loading, LoadingAds,

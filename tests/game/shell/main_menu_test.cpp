@@ -292,7 +292,8 @@ std::vector<Line> TraceLines(const std::string& out) {
 }
 
 TEST(MainMenuRun, FromLaunchToTheFirstStation) {
-    GameRun r = RunGame("--frames 600", "5.0 down @PlayButton\n5.1 up @PlayButton\n");
+    // The interstitial after Play covers the loading scene's end; the back key closes it at 10 s.
+    GameRun r = RunGame("--frames 700", "5.0 down @PlayButton\n5.1 up @PlayButton\n10.0 key escape\n");
     ASSERT_EQ(r.rc, 0) << r.err;
     std::vector<Line> scenes, prefs;
     int adLines = 0;
@@ -306,7 +307,8 @@ TEST(MainMenuRun, FromLaunchToTheFirstStation) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(scenes[i].detail, order[i]);
     EXPECT_NEAR(scenes[1].t, 3.85, 0.05);
     EXPECT_NEAR(scenes[2].t, 5.1, 0.05);
-    EXPECT_NEAR(scenes[3].t - scenes[2].t, 4.05, 0.05);
+    // The game waits behind the interstitial (from 9.15 s): the station opens 0.05 s after it closes.
+    EXPECT_NEAR(scenes[3].t, 10.05, 0.05);
     ASSERT_EQ(prefs.size(), 2u);
     EXPECT_EQ(prefs[0].detail, "isFromGamePlay=0");
     EXPECT_LT(prefs[0].t, scenes[1].t);
