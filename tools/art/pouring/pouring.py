@@ -138,7 +138,7 @@ def background():
     far += soft_ellipse(jx + 45, jy + 4, 70, 12)
     cookies = ''.join(circle(jx + 22 + 24 * k, jy - 40 - (k % 2) * 16, 12, fill='#D39A5E', stroke=OL, sw=3) for k in range(3))
     far += jar(jx, jy, 96, 110, SKY, '#FBEBD9', cookies)
-    bx, by = sx(590), sy(WORKTOP_BACK - 120)
+    bx, by = sx(540), sy(WORKTOP_BACK - 120)  # whole on a 4:3 landscape screen (x up to 640)
     far += soft_ellipse(bx, by + 4, 96, 12)
     for k, c in enumerate((SKY, BUTTER, MINT)):
         w = 90 - 12 * k
