@@ -81,11 +81,14 @@ Rect Bounds(const DrawCmd& c) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// What one frame draws, quad by quad, with the graphic that drew it.
+// What one frame draws, quad by quad, with the graphic that drew it. `shown` is the part its
+// masks let through (a scroll view's viewport): the whole box outside any mask, empty when
+// a list has scrolled it out of sight.
 struct Quad {
     Graphic* graphic;
     Rect box;
     bool picture;
+    Rect shown;
 };
 
 class Collect : public DrawVisitor {
@@ -95,8 +98,17 @@ public:
         DrawList one;
         g.Draw(one, world, alpha);
         for (auto& c : one.cmds)
-            if (c.kind == DrawCmd::Kind::Quad) quads.push_back({&g, Bounds(c), c.sprite || c.texture});
+            if (c.kind == DrawCmd::Kind::Quad) {
+                Rect box = Bounds(c), shown = box;
+                for (const Rect& r : clips_) shown = IntersectRects(shown, r);
+                quads.push_back({&g, box, c.sprite || c.texture, shown});
+            }
     }
+    void OnPushClip(const Rect& r) override { clips_.push_back(r); }
+    void OnPopClip() override { clips_.pop_back(); }
+
+private:
+    std::vector<Rect> clips_;
 };
 
 class EightScreens : public test::EngineTest, public testing::WithParamInterface<Screen> {
@@ -184,12 +196,13 @@ protected:
         EXPECT_GE(first->box.y + first->box.h, screen.y + screen.h - 0.5f) << first->graphic->gameObject()->Path()
                                                                            << " leaves the top bare";
 
-        // Buttons: whole on the screen.
+        // Buttons: whole on the screen, as far as they are shown (a list's buttons are shown
+        // inside its viewport, which the screen must hold).
         for (const Quad& q : drawn.quads) {
             GameObject* g = q.graphic->gameObject();
             auto* b = g->GetComponent<Button>();
-            if (!b || !b->enabled()) continue;
-            const Rect& r = q.box;
+            if (!b || !b->enabled() || q.shown.w <= 0 || q.shown.h <= 0) continue;
+            const Rect& r = q.shown;
             EXPECT_TRUE(r.x >= screen.x - 1 && r.y >= screen.y - 1 && r.x + r.w <= screen.x + screen.w + 1 &&
                         r.y + r.h <= screen.y + screen.h + 1)
                 << g->Path() << " at (" << r.x << ", " << r.y << ") " << r.w << " x " << r.h << " is not whole on the screen";

@@ -1,0 +1,43 @@
+#include "game/stations/decoration_scene.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+
+namespace dulcino {
+using namespace dul;
+
+void DecorationScene::OnStart() {
+    if (GameObject* ads = Engine::Current().Find("AdsManager")) {
+        adsManager = ads->GetComponent<AdsManager>();
+        if (AdsManager* a = adsManager.get()) a->HideBanner();
+    }
+    // The player may leave the station at any time. Straight to the bar: this way on is no
+    // reward for the hint hand to point at.
+    if (SettingsButton* bar = settingsButton.get()) bar->ShowNextButton("FinalScene", false);
+    if (DecorationItem* bg = bgItem.get()) {
+        Ref<DecorationScene> self(this);
+        Ref<DecorationItem> item(bg);
+        bg->additionalEvent.AddListener([self, item] {
+            DecorationScene* s = self.get();
+            DecorationItem* b = item.get();
+            if (s && b) s->BgClicked(b->selectedSubItemNum);
+        });
+    }
+}
+
+void DecorationScene::BgClicked(int num) {
+    PlayerPrefs().SetInt("Bg", num);
+    if (Image* img = tableImage.get()) img->SetSprite(Resources::LoadSprite(kTables + std::to_string(num)));
+}
+
+DUL_REGISTER(DecorationScene) {
+    t.base("Station")
+        .field("tableWithCake", &DecorationScene::tableWithCake)
+        .field("tableImage", &DecorationScene::tableImage)
+        .field("bgItem", &DecorationScene::bgItem)
+        .method("BgClicked", &DecorationScene::BgClicked);
+}
+
+}  // namespace dulcino
