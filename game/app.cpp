@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

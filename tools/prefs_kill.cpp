@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"

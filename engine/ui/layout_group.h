@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
 #include "engine/ui/rect_offset.h"
 
 namespace dul {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/registry.h"
+
 namespace dul {
 
 void FieldCodec<RectOffset>::Read(const json& j, RectOffset& m, LoadContext& ctx) {

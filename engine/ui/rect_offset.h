@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/registry.h"
+#include "engine/core/field_codec.h"
 
 namespace dul {
 

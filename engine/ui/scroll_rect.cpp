@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/ui/layout_system.h"
 
 namespace dul {

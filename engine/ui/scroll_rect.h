@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/event_list.h"
 
 namespace dul {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

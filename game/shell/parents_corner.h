@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/gameobject.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

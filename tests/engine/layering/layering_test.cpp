@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 struct Include {
     std::string from;  // source path relative to the project, "engine/core/engine.cpp"
-    std::string to;    // "engine/data/loader.h"
+    std::string to;    // "engine/data/loader.h", "nlohmann/json.hpp"
 };
 
 std::vector<Include> ProjectIncludes() {
@@ -27,10 +27,11 @@ std::vector<Include> ProjectIncludes() {
             std::ifstream in(f.path());
             std::string line;
             while (std::getline(in, line)) {
-                auto at = line.find("#include \"");
-                if (at == std::string::npos || line.find_first_not_of(" \t") != at) continue;
-                auto end = line.find('"', at + 10);
-                out.push_back({fs::relative(f.path(), root).string(), line.substr(at + 10, end - at - 10)});
+                if (line.rfind("#include ", 0) != 0 || line.size() < 12) continue;
+                char close = line[9] == '"' ? '"' : line[9] == '<' ? '>' : 0;
+                if (!close) continue;
+                auto end = line.find(close, 10);
+                out.push_back({fs::relative(f.path(), root).string(), line.substr(10, end - 10)});
             }
         }
     return out;
@@ -55,6 +56,11 @@ TEST(Layering, EachLayerIncludesOnlyWhatItMay) {
         {"game code sees the public engine headers only",
          [](const Include& i) {
              return Under(i.from, "game/") && Under(i.to, "engine/") && i.to.find("_internal.h") != std::string::npos;
+         }},
+        {"headers stay light: the JSON library and the registry belong in .cpp files (json_fwd.hpp, "
+         "field_codec.h, event_list.h in headers)",
+         [](const Include& i) {
+             return i.from.ends_with(".h") && (i.to == "nlohmann/json.hpp" || i.to == "engine/core/registry.h");
          }},
         {"device services reach the game through the engine or game/app.cpp; the ads SDK and the Java bridge "
          "are libraries it calls",

@@ -2,7 +2,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/registry.h"
 #include "tests/support/fixture.h"
 
 namespace dul::test {
