@@ -32,12 +32,19 @@ void DecorationScene::BgClicked(int num) {
     if (Image* img = tableImage.get()) img->SetSprite(Resources::LoadSprite(kTables + std::to_string(num)));
 }
 
+void DecorationScene::NextClicked() {
+    GameObject* table = tableWithCake.get();
+    if (!table) return;
+    Engine::Current().DontDestroyOnLoad(table, true);
+}
+
 DUL_REGISTER(DecorationScene) {
     t.base("Station")
         .field("tableWithCake", &DecorationScene::tableWithCake)
         .field("tableImage", &DecorationScene::tableImage)
         .field("bgItem", &DecorationScene::bgItem)
-        .method("BgClicked", &DecorationScene::BgClicked);
+        .method("BgClicked", &DecorationScene::BgClicked)
+        .method("NextClicked", &DecorationScene::NextClicked);
 }
 
 }  // namespace dulcino

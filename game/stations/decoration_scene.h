@@ -7,7 +7,8 @@
 namespace dulcino {
 
 // The decoration station: the baked cake on its table in front of a background, the category
-// buttons and their grid. The way on to the final scene is open from the start.
+// buttons and their grid. The way on to the final scene is open from the start; when it is taken
+// the table, with the cake and everything placed on it, is lifted out and carried there.
 class DecorationScene : public Station {
 public:
     dul::Ref<dul::GameObject> tableWithCake;  // named "Table": the final scene finds it by name
@@ -16,6 +17,7 @@ public:
     dul::Ref<AdsManager> adsManager;
 
     void BgClicked(int num);
+    void NextClicked();
 
     static constexpr const char* kTables = "GameImages/DecorationScene/Backgrounds/Tables/";
 

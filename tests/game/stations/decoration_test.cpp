@@ -12,6 +12,7 @@
 #include "game/stations/decoration_item.h"
 #include "game/stations/decoration_scene.h"
 #include "game/stations/panning_tools.h"
+#include "tests/game/shell/test_ads.h"
 #include "tests/support/fixture.h"
 
 namespace dulcino {
@@ -267,6 +268,25 @@ TEST_F(DecorationTest, TheGridScrollsUnderTheFingerAndRefillsFromItsStart) {
         EXPECT_EQ(Thumbs().front()->name, "1");
         EXPECT_EQ(grid->anchoredPosition(), start);
     }
+}
+
+// The banner that every scene load shows again is put away here; the way on works from the first
+// moment, and leaving without decorating carries the plain cake on its table.
+TEST_F(DecorationTest, NoBannerAndThePlainCakeGoesOnAtOnce) {
+    TestAds ads = TestAds::Make(E(), mobileads::FillMode::Fill, [this] { Step(); });
+    ASSERT_NE(ads.service, nullptr);
+    LoadScene("DecorationScene");
+    Step(2);
+    EXPECT_FALSE(ads.Showing(mobileads::OverlayKind::Banner));
+    RunFor(0.5);
+    GameObject* table = Find("Table");
+    Tap("NextButton");
+    RunFor(4.2);
+    ASSERT_EQ(E().ActiveSceneName(), "FinalScene");
+    ASSERT_EQ(Find("Table"), table);
+    EXPECT_FALSE(table->Find("Cream")->activeSelf());
+    for (GameObject* p : table->Find("Pieces")->children()) EXPECT_FALSE(p->activeSelf()) << p->name;
+    EXPECT_FALSE(E().prefs().HasKey("Bg"));
 }
 
 }  // namespace
