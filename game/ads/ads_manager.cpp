@@ -57,6 +57,12 @@ void AdsManager::ShowBanner() {
 void AdsManager::HideBanner() {
     if (AdMobScript* a = admob.get()) a->HideBanner();
 }
+float AdsManager::TopBannerHeight() const {
+    AdMobScript* a = admob.get();
+    const mobileads::BannerView* b = a ? a->bannerView.get() : nullptr;
+    if (!b || !b->IsLoaded() || !b->IsVisible() || b->Position() != mobileads::AdPosition::Top) return 0;
+    return b->ScreenRect().h;
+}
 void AdsManager::DestroyBanner() {
     isBannerLoaded = false;
     if (AdMobScript* a = admob.get()) a->DestroyBanner();

@@ -38,6 +38,8 @@ public:
     void DestroyBanner();
     void BannerLoaded();
     void OnAdMobBannerFailed();
+    // Screen pixels the banner covers along the top edge now; 0 while none shows there.
+    float TopBannerHeight() const;
 
     // Interstitial.
     void RequestAdmobInterstitial();

@@ -10,6 +10,7 @@
 #include "game/sharing/screenshot_script.h"
 #include "game/shell/constants.h"
 #include "game/stations/final_scene.h"
+#include "tests/game/shell/test_ads.h"
 #include "tests/support/fixture.h"
 
 namespace dulcino {
@@ -227,6 +228,39 @@ TEST_F(FinalTest, TheMenuRatesLikesAndGoesHomeThroughTheDialog) {
     EXPECT_EQ(Tables(), 0);
     RunFor(4.2);
     EXPECT_EQ(E().ActiveSceneName(), "MainMenuScene");
+}
+
+// The banner runs along the top of the screen; the menu's buttons and the preview's cross stand
+// below it on phones and tablets, so a finger meant for them never opens the ad.
+TEST_F(FinalTest, TheMenuAndTheCrossStayClearOfTheBanner) {
+    struct Screen {
+        Vec2 px;
+        float dpi;
+    };
+    for (Screen s : {Screen{{1080, 1920}, 440}, Screen{{1080, 2400}, 480}, Screen{{768, 1024}, 160}, Screen{{540, 960}, 160}}) {
+        SCOPED_TRACE(testing::Message() << s.px.x << "x" << s.px.y);
+        E().platform().screen = s.px;
+        E().platform().dpi = s.dpi;
+        TestAds ads = TestAds::Make(E(), mobileads::FillMode::Fill, [this] { Step(); });
+        Open();
+        Step();
+        float banner = ads.service->TopBannerHeight();
+        ASSERT_GT(banner, 40);
+        RunFor(2.1);
+        Tap("NoButton");
+        Tap("CameraButton");
+        Step();
+        for (const char* name : {"HomeButton", "CameraButton", "RateButton", "LikeButton", "MoreGamesButton", "CrossButton"}) {
+            GameObject* g = Find(name);
+            ASSERT_NE(g, nullptr) << name;
+            Rect r = g->localRect();
+            float top = E().WorldToScreen(g->TransformPoint({0, r.y + r.h})).y;
+            EXPECT_LE(top, s.px.y - banner) << name;
+        }
+        Tap("CrossButton");
+        EXPECT_EQ(Find("CrossButton"), nullptr);  // the cross took the touch, not the ad
+        EXPECT_TRUE(trace->Details("gate").empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,75 @@ TEST(StationPlaythrough, PouringWithThePointerAloneFillsTheMouldsAndLeadsToTheBa
     EXPECT_NEAR(run.When("applause") - run.When("pour_batter", 2), 4.5, 1.5 / 60);
     EXPECT_NEAR(run.When("scene BakingScene") - run.When("scene LoadingScene"), 4.05 + 1.0 / 60, 1e-3);
     EXPECT_TRUE(run.logs.empty()) << run.logs.front();
+}
+
+
+// The whole game in one run with the pointer alone, from launch to the decorated cake and home
+// again (the committed input file, made by tools/playthrough/whole_game.py): the scenes in their
+// order, every station's applause, the three interstitials the pacing shows closed by their cross,
+// the final scene's chime, a snapshot written as a JPEG into the pictures folder with its toast,
+// and no complaint on the way but the desktop's one line about the missing plugin and the
+// headless run's black picture.
+TEST(WholeGame, FromLaunchThroughEveryStationToTheCakeAndHomeAgain) {
+    dul::test::TempDir pictures;
+    auto lines = RunGame("--screen 540x960 --dpi 160 --set snapshotFolder=" + pictures.path() +
+                         " --input " DULCINO_SOURCE_DIR "/tests/game/stations/whole_game.input");
+    std::vector<std::string> scenes, unexpected;
+    std::map<std::string, int> count;
+    std::string saved;
+    double finalAt = -1, chimeAt = -1;
+    for (auto& l : lines) {
+        if (l.kind == "scene") {
+            if (l.detail == "FinalScene") finalAt = l.t;
+            scenes.push_back(l.detail);
+        } else if (l.kind == "sound" && scenes.back() == "DecorationScene" &&
+                   (l.detail == "deco_fruit" || l.detail == "deco_sweets" || l.detail == "deco_candles" ||
+                    l.detail == "deco_toppers" || l.detail == "deco_sprinkles")) {
+            ++count["pieces"];
+        } else if (l.kind == "sound" && (l.detail == "applause" || l.detail == "chime" || l.detail == "camera")) {
+            ++count[scenes.back() + " " + l.detail];
+            if (l.detail == "chime") chimeAt = l.t;
+        } else if (l.kind == "ad" && l.detail.find("interstitial") != std::string::npos) {
+            if (l.detail.rfind("showing interstitial", 0) == 0) ++count["interstitial shown"];
+            if (l.detail.find("' closed") != std::string::npos) ++count["interstitial closed"];
+        } else if (l.kind == "url") {
+            saved = l.detail;
+        } else if (l.kind == "toast") {
+            ++count["toast " + l.detail];
+        } else if (l.kind == "gate") {
+            unexpected.push_back("gate " + l.detail);
+        } else if (l.kind == "log" || (l.kind == "other" && l.detail.rfind("dulcino ", 0) != 0)) {
+            // (Lines "dulcino error: ..." are standard error's copies of the log lines.)
+            const std::string& d = l.detail;
+            if (d.find("com.mylib.korvexplugin.AndroidPlugin") != std::string::npos) ++count["plugin"];
+            else if (!(d.rfind("Handle", 0) == 0 && d.find("event received") != std::string::npos) &&
+                     d != "Toast (ShowToast): Running on UI thread" &&
+                     d != "screen capture without a renderer: the picture is black")
+                unexpected.push_back(d);
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScene", "MainMenuScene", "LoadingScene", "CakeMakingScene",
+                                                "LoadingScene", "MixingScene", "LoadingScene", "PouringScene",
+                                                "LoadingScene", "BakingScene", "LoadingScene", "DecorationScene",
+                                                "LoadingScene", "FinalScene", "LoadingScene", "MainMenuScene"}));
+    for (const char* station : {"CakeMakingScene", "MixingScene", "PouringScene", "BakingScene", "FinalScene"})
+        EXPECT_EQ(count[std::string(station) + " applause"], 1) << station;
+    EXPECT_GE(count["pieces"], 3);  // the decoration: a few pieces added to the cake
+    EXPECT_EQ(count["FinalScene chime"], 1);
+    EXPECT_NEAR(chimeAt - finalAt, 1.0 / 60, 1e-3);  // at the final scene's first frame
+    EXPECT_EQ(count["FinalScene camera"], 1);
+    EXPECT_EQ(count["interstitial shown"], 3);
+    EXPECT_EQ(count["interstitial closed"], 3);
+    EXPECT_EQ(count["toast Snapshot saved to gallery!"], 1);
+    EXPECT_EQ(count["plugin"], 1);  // the start-up call, once per run
+    ASSERT_EQ(saved.rfind(pictures.path() + "/Dulcino", 0), 0u) << saved;
+    EXPECT_EQ(saved.substr(saved.size() - 4), ".jpg");
+    std::ifstream file(saved, std::ios::binary);
+    unsigned char soi[2] = {0, 0};
+    file.read(reinterpret_cast<char*>(soi), 2);
+    EXPECT_EQ(soi[0], 0xFF);
+    EXPECT_EQ(soi[1], 0xD8);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
 }
 
 }  // namespace
