@@ -168,7 +168,11 @@ void SetUpEngine(Engine& e, const Options& o) {
     e.prefs().Open(e.platform().PersistentDataPath());
     EventSystem::Install(e);
     Physics2D::Install(e);
-    RenderSystem::Install(e);
+    RenderSystem& rs = RenderSystem::Install(e);
+    // Every scene after the splash leaves through the loading scene: its pictures are ready first.
+    e.AddSceneLoadedListener([&rs](const std::string& name) {
+        if (name != "SplashScene" && name != "LoadingScene") rs.PrepareScene("LoadingScene");
+    });
     AdsOptions ads;
     ads.settleLoads = o.headless;  // scripted runs come out the same every time
     InstallAds(e, ads);
@@ -243,6 +247,7 @@ static int RunWindowedGame(const Options& o) {
     wo.frames = o.frames;
     wo.shot = o.shot;
     wo.icon = Resources::AssetPath("icons/hicolor/256x256/apps/dulcino.png");
+    wo.onFrame = o.onFrame;
     if (!o.input.empty()) wo.script = &script;
     int rc = dulsdl::RunWindowed(e, wo);
     dulsdl::ShutdownSdlAudio();

@@ -1,6 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace dul {
+class Engine;
+}
 
 namespace dulcino {
 
@@ -21,12 +26,17 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE
     bool help = false;
     bool version = false;
+    // Windowed runs: called after every frame with its wall time in seconds (benchmarks).
+    std::function<void(double)> onFrame;
 };
 
 // Parses the command line; false (with one line on standard error) for a bad option.
 bool ParseOptions(int argc, char** argv, Options& o);
 std::string Usage();
 std::string Version();  // "1.0.0"
+
+// Everything a run needs besides the window: services, the game's systems, the scene list.
+void SetUpEngine(dul::Engine& e, const Options& o);
 
 // The whole game: returns the process exit code.
 int RunGame(const Options& o);

@@ -23,6 +23,8 @@ RenderSystem& RenderSystem::Install(Engine& e) {
     if (RenderSystem* rs = e.FindService<RenderSystem>()) return *rs;
     RenderSystem& rs = e.AddService<RenderSystem>(e);
     e.AddSystem(Phase::Draw, [&rs] { rs.DrawFrame(); });
+    // The scene that opens starts its pictures at its first frame.
+    e.AddSceneLoadedListener([&rs](const std::string& name) { rs.SceneOpened(name); });
     return rs;
 }
 
@@ -50,11 +52,39 @@ void RenderSystem::BuildDrawList(DrawList& out, size_t* sceneEnd) const {
     WalkDrawOrder(engine_, b, RootSet::AboveOverlays);
 }
 
+void RenderSystem::SetRenderer(Renderer* r) {
+    renderer_ = r;
+    if (r && !engine_.ActiveSceneName().empty()) SceneOpened(engine_.ActiveSceneName());
+}
+
+void RenderSystem::SceneOpened(const std::string& name) {
+    // Told to the renderer at the scene's first drawing, when what it prepares next is known too.
+    opened_ = name;
+    openedPending_ = true;
+}
+
+void RenderSystem::PrepareScene(const std::string& name) {
+    if (std::find(toPrepare_.begin(), toPrepare_.end(), name) == toPrepare_.end()) toPrepare_.push_back(name);
+    prepareAfter_ = frames_;
+}
+
 void RenderSystem::DrawFrame() {
     list_.Clear();
     BuildDrawList(list_, &sceneCmds_);
+    if (renderer_ && openedPending_) {
+        openedPending_ = false;
+        renderer_->SceneChanged(opened_, toPrepare_);
+        renderer_->Prepare(opened_, FindScenePictures(opened_), View(), true);
+    }
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
+    // Asked for in an earlier frame: looked up after this one is drawn.
+    if (renderer_ && !toPrepare_.empty() && frames_ > prepareAfter_ + 1) {
+        auto names = std::move(toPrepare_);
+        toPrepare_.clear();
+        for (auto& n : names)
+            if (n != engine_.ActiveSceneName()) renderer_->Prepare(n, FindScenePictures(n), View(), false);
+    }
 }
 
 bool RenderSystem::ReadPixels(int x, int y, int w, int h, Texture& into, int dx, int dy) {

@@ -20,8 +20,12 @@ public:
     explicit RenderSystem(Engine& e) : engine_(e) {}
 
     // Null: frames are built but not drawn (captures come out black). Not owned.
-    void SetRenderer(Renderer* r) { renderer_ = r; }
+    void SetRenderer(Renderer* r);
     Renderer* renderer() const { return renderer_; }
+
+    // Makes the pictures of scene `name` (and of the templates it holds) ready before it opens;
+    // the work starts on the next frame, off the frame loop, so it never lengthens this one.
+    void PrepareScene(const std::string& name);
 
     // Drawn after the scene, in the order added, in canvas units, under the roots marked
     // aboveOverlays. May add or remove overlays.
@@ -49,6 +53,7 @@ public:
     TexturePtr CaptureScene(int w, int h);
 
 private:
+    void SceneOpened(const std::string& name);
     Engine& engine_;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(DrawList&)>>> overlays_;
@@ -56,6 +61,10 @@ private:
     DrawList list_;
     size_t sceneCmds_ = 0;  // commands of list_ under the overlays
     long long frames_ = 0;
+    std::vector<std::string> toPrepare_;
+    std::string opened_;
+    bool openedPending_ = false;
+    long long prepareAfter_ = 0;
 };
 
 // Screen capture on the current engine, for end-of-frame routines: the drawn frame's w × h

@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/drawlist.h"
+#include "engine/render/scene_pictures.h"
 #include "engine/render/texture.h"
 
 namespace dul {
@@ -38,6 +39,17 @@ public:
     }
     // Shows the last drawn frame (windows only).
     virtual void Present() {}
+
+    // Makes the pictures of `scene` ready in the background, to be drawn at `view`; `current`:
+    // the scene on screen now, whose first frame is about to wait for them.
+    virtual void Prepare(const std::string& /*scene*/, const std::vector<ScenePicture>& /*pictures*/,
+                         const RenderView& /*view*/, bool /*current*/) {}
+    // A new scene is on screen: what neither it, nor a scene prepared since the last change, nor
+    // one of `comingNext` (about to be prepared) needs may go.
+    virtual void SceneChanged(const std::string& /*scene*/, const std::vector<std::string>& /*comingNext*/) {}
+    // Bytes of picture memory held: textures of pictures, texts, atlases and run-time textures
+    // (not the frame an offscreen renderer draws into).
+    virtual size_t TextureBytes() const { return 0; }
 };
 
 }  // namespace dul

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/render/render_system.h"
 #include "game/shell/constants.h"
 
 namespace dulcino {
@@ -19,6 +20,8 @@ void LoadingScene::Start() {
     }
     StartSpinner();
     StartCoroutine(ReplaceScene());
+    // The 4 s wait makes the next scene's pictures.
+    if (RenderSystem* rs = RenderSystem::Of(Engine::Current())) rs->PrepareScene(Constants::sceneToLoad);
 }
 
 void LoadingScene::StartSpinner() {

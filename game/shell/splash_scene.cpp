@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/render/render_system.h"
 
 namespace dulcino {
 using namespace dul;
@@ -17,6 +18,8 @@ void SplashScene::Start() {
     Invoke("StopAnimation", 3.09f);
     StartCoroutine(PlayBounceSound());
     StartCoroutine(BlinkEyes(3.1));
+    // The menu's pictures are made while the logo bounces.
+    if (RenderSystem* rs = RenderSystem::Of(Engine::Current())) rs->PrepareScene("MainMenuScene");
 }
 
 void SplashScene::Play(const AudioClipPtr& clip) {

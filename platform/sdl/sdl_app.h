@@ -1,6 +1,7 @@
 #pragma once
 // The desktop backend: a window with its main loop, an offscreen renderer for headless drawing,
 // and the device services on SDL.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,17 +24,24 @@ struct WindowOptions {
     bool fullscreen = false;
     int frames = -1;   // --frames N: stop after N frames; < 0 runs until quit
     std::string shot;  // --shot FILE: the last drawn frame as PNG, written at the end
-    dul::InputScript* script = nullptr;  // --input FILE: played on the run's unscaled clock
+    // --input FILE: played on the run's unscaled clock, which then runs in fixed 1/60 s steps as
+    // headless runs do (so a script and its trace mean the same in a window); the run ends 1 s
+    // after the script's last event unless `frames` says otherwise.
+    dul::InputScript* script = nullptr;
     std::string title = "Dulcino";
     std::string icon;  // PNG for the window's icon; empty: the desktop's default
     bool vsync = true;
+    // Called after every frame with its wall time in seconds, presenting included (benchmarks).
+    std::function<void(double)> onFrame;
 };
 
 // Opens the window and runs frames until the platform's quitRequested is set, the window is
 // closed or `frames` have run. The mouse and the first touch finger are the one pointer (screen
 // pixels from the bottom left); Escape is the back key; F11 and Alt+Enter toggle full screen. The
-// window can be resized at any time: the game sees its new size from the next frame. Frames are paced
-// to the platform's target frame rate (60 when unset); dt is real time, at most 0.1 s.
+// window can be resized at any time: the game sees its new size from the next frame. Frames are
+// drawn straight into the window; vsync paces them, and a sleep only where vsync does not (no
+// vsync, a lower target frame rate, a frame left undrawn because nothing changed). dt is real
+// time, at most 0.1 s (fixed 1/60 s with a script).
 // Installs the RenderSystem if the engine has none. Without a display it prints one line and
 // returns 2.
 int RunWindowed(dul::Engine& engine, const WindowOptions& options);

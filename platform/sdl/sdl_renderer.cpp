@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/codec.h"
-#include "platform/sdl/svg_raster.h"
 
 namespace dulsdl {
 using namespace dul;
@@ -23,10 +22,19 @@ namespace {
 constexpr float kScaleStep = 0.125f;
 constexpr int kMaxPictureSide = 4096;
 constexpr float kLargePicturePixels = 1024 * 1024;
-// Caches drop what no frame has drawn for this long.
-constexpr long long kUnusedFrames = 300;
 // Largest quad side handed to the software renderer in one piece, pixels.
 constexpr float kSoftwareCell = 256;
+// Atlas pages, and the largest picture that goes into one (with a gutter around it).
+constexpr int kAtlasPage = 1024;
+constexpr int kAtlasMaxSide = 512;
+constexpr int kGutter = 2;
+// A large picture shown only in part is rasterised again holding only that part, with a margin.
+constexpr float kCropBelow = 0.8f;
+constexpr int kCropMargin = 2;
+// Pixels of background work uploaded per frame: preparing never stalls the frames it runs in.
+constexpr double kUploadPixelsPerFrame = 2.5e6;
+
+enum Priority { kNow = 0, kCurrent = 1, kNext = 2, kLater = 3 };
 
 SDL_Color ToSdl(const Color& c) {
     auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -40,23 +48,6 @@ bool ReadAll(const std::string& file, std::vector<uint8_t>& out) {
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !out.empty();
-}
-
-bool AnyOpaque(SDL_Surface* s) {
-    if (!s->format->Amask || s->format->BytesPerPixel != 4) return true;
-    SDL_LockSurface(s);
-    bool any = false;
-    for (int y = 0; y < s->h && !any; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if (row[x] & s->format->Amask) {
-                any = true;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return any;
 }
 
 bool AllOpaque(SDL_Surface* s) {
@@ -85,6 +76,71 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
     }
     return t;
 }
+
+size_t TexBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return size_t(w) * size_t(h) * 4;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A point of a quad at (s, t) across and up it: position, picture coordinates and colour;
+// bilinear, which is exact for the parallelograms the draw list makes.
+SDL_Vertex At(const SDL_Vertex (&q)[4], float s, float t) {
+    auto mix = [&](float a, float b, float c, float d) {
+        return (a * (1 - s) + b * s) * (1 - t) + (d * (1 - s) + c * s) * t;
+    };
+    auto mix8 = [&](Uint8 a, Uint8 b, Uint8 c, Uint8 d) { return Uint8(std::lround(mix(a, b, c, d))); };
+    SDL_Vertex v;
+    v.position = {mix(q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x),
+                  mix(q[0].position.y, q[1].position.y, q[2].position.y, q[3].position.y)};
+    v.tex_coord = {mix(q[0].tex_coord.x, q[1].tex_coord.x, q[2].tex_coord.x, q[3].tex_coord.x),
+                   mix(q[0].tex_coord.y, q[1].tex_coord.y, q[2].tex_coord.y, q[3].tex_coord.y)};
+    v.color = {mix8(q[0].color.r, q[1].color.r, q[2].color.r, q[3].color.r),
+               mix8(q[0].color.g, q[1].color.g, q[2].color.g, q[3].color.g),
+               mix8(q[0].color.b, q[1].color.b, q[2].color.b, q[3].color.b),
+               mix8(q[0].color.a, q[1].color.a, q[2].color.a, q[3].color.a)};
+    return v;
+}
+
+// The range of a quad's side parameter over which a picture coordinate running linearly from a
+// to b stays inside [lo, hi].
+bool Range(float a, float b, float lo, float hi, float& s0, float& s1) {
+    s0 = 0;
+    s1 = 1;
+    if (std::fabs(b - a) < 1e-9f) return a >= lo - 1e-4f && a <= hi + 1e-4f;
+    float p = (lo - a) / (b - a), q = (hi - a) / (b - a);
+    if (p > q) std::swap(p, q);
+    s0 = std::max(0.f, p);
+    s1 = std::min(1.f, q);
+    return s1 > s0;
+}
+
+bool SameCmd(const DrawCmd& a, const DrawCmd& b) {
+    if (a.kind != b.kind || a.sprite != b.sprite || a.texture != b.texture || a.text != b.text) return false;
+    if (a.kind == DrawCmd::Kind::PushClip)
+        return a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h;
+    if (a.kind != DrawCmd::Kind::Quad) return true;
+    for (int i = 0; i < 4; ++i) {
+        const DrawVertex &p = a.v[i], &q = b.v[i];
+        if (p.pos.x != q.pos.x || p.pos.y != q.pos.y || p.uv.x != q.uv.x || p.uv.y != q.uv.y ||
+            p.color.r != q.color.r || p.color.g != q.color.g || p.color.b != q.color.b || p.color.a != q.color.a)
+            return false;
+    }
+    return true;
+}
+
+bool SameText(const DrawText& a, const DrawText& b) {
+    const Affine &m = a.world, &n = b.world;
+    return a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold && a.align == b.align &&
+           a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
+           m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface)
@@ -94,13 +150,29 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surfa
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    backgroundUpgrades_ = window_ != nullptr;
+    skipUnchanged_ = window_ != nullptr;
     verts_.reserve(4096);
     indices_.reserve(6144);
 }
 
 SdlRenderer::~SdlRenderer() {
+    // Rasters still running are waited for: their results are freed here.
+    for (auto& path : inFlight_) {
+        Picture& p = pictures_[path];
+        if (p.job) {
+            RasterPool::Shared().Wait(p.job);
+            if (p.job->result) SDL_FreeSurface(p.job->result);
+        }
+    }
+    for (auto& t : orphans_) {
+        RasterPool::Shared().Wait(t);
+        if (t->result) SDL_FreeSurface(t->result);
+    }
     for (auto& [k, p] : pictures_)
-        if (p.tex) SDL_DestroyTexture(p.tex);
+        if (p.tex && p.page < 0) SDL_DestroyTexture(p.tex);
+    for (auto& pg : pages_)
+        if (pg.tex) SDL_DestroyTexture(pg.tex);
     for (auto& [k, u] : uploaded_)
         if (u.tex) SDL_DestroyTexture(u.tex);
     for (auto& [k, t] : texts_)
@@ -112,33 +184,107 @@ SdlRenderer::~SdlRenderer() {
     if (ttf_) TTF_Quit();
 }
 
+void SdlRenderer::Layout(const RenderView& view, int outW, int outH, float offX, float offY, float fit) {
+    frameW_ = std::max(1, int(std::lround(view.screen.x)));
+    frameH_ = std::max(1, int(std::lround(view.screen.y)));
+    outW_ = outW;
+    outH_ = outH;
+    k_ = view.scale * fit;
+    // The camera's point at the view's centre.
+    cx_ = offX + view.screen.x * fit * 0.5f - view.centre.x * k_;
+    cy_ = offY + view.screen.y * fit * 0.5f + view.centre.y * k_;
+    bounds_ = {int(std::lround(offX)), int(std::lround(offY)), int(std::lround(view.screen.x * fit)),
+               int(std::lround(view.screen.y * fit))};
+    letterboxed_ = bounds_.x > 0 || bounds_.y > 0 || bounds_.w < outW || bounds_.h < outH;
+}
+
 void SdlRenderer::BeginFrame(const RenderView& view) {
     int w = std::max(1, int(std::lround(view.screen.x))), h = std::max(1, int(std::lround(view.screen.y)));
-    if (!frame_ || w != frameW_ || h != frameH_) {
+    if (!frame_ || w != frameTexW_ || h != frameTexH_) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame_)
             LogOnce(LogLevel::Error, "render:frame",
                     Format("cannot make a %dx%d frame: %s", w, h, SDL_GetError()));
-        frameW_ = w;
-        frameH_ = h;
+        frameTexW_ = w;
+        frameTexH_ = h;
     }
     SDL_SetRenderTarget(r_, frame_);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
-    k_ = view.scale;
-    cx_ = view.screen.x * 0.5f - view.centre.x * k_;
-    cy_ = view.screen.y * 0.5f + view.centre.y * k_;
+    Layout(view, w, h, 0, 0, 1);
 }
 
-void SdlRenderer::Render(const DrawList& list, const RenderView& view) {
+void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
+    lastList_ = &list;
+    lastView_ = view;
+    if (window_) {
+        int ow = 1, oh = 1;
+        SDL_GetRendererOutputSize(r_, &ow, &oh);
+        // Nothing moved: the window keeps showing the frame it shows.
+        bool same = drawn_ && !exposed_ && ow == outW_ && oh == outH_ && view.screen.x == shownView_.screen.x &&
+                    view.screen.y == shownView_.screen.y && view.scale == shownView_.scale &&
+                    view.centre.x == shownView_.centre.x && view.centre.y == shownView_.centre.y && inFlight_.empty() &&
+                    list.cmds.size() == previous_.cmds.size() && list.texts.size() == previous_.texts.size() &&
+                    !list.cmds.empty();
+        for (size_t i = 0; same && i < list.cmds.size(); ++i) same = SameCmd(list.cmds[i], previous_.cmds[i]);
+        for (size_t i = 0; same && i < list.texts.size(); ++i) same = SameText(list.texts[i], previous_.texts[i]);
+        for (size_t i = 0; same && i < list.cmds.size(); ++i)
+            if (const Texture* t = list.cmds[i].texture) {
+                auto it = uploaded_.find(t->id);
+                same = it != uploaded_.end() && it->second.version == t->version;
+            }
+        if (same && skipUnchanged_) {
+            ++frameNo_;
+            stats_ = {};
+            presentPending_ = false;
+            frameDrawn_ = false;
+            return;
+        }
+        ++frameNo_;
+        stats_ = {};
+        SDL_SetRenderTarget(r_, nullptr);
+        float fit = std::min(float(ow) / std::max(1.f, view.screen.x), float(oh) / std::max(1.f, view.screen.y));
+        float offX = (ow - view.screen.x * fit) * 0.5f, offY = (oh - view.screen.y * fit) * 0.5f;
+        Layout(view, ow, oh, offX, offY, fit);
+        SDL_RenderSetClipRect(r_, nullptr);
+        // The letterbox around an emulated screen, then the screen's own black.
+        SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
+        SDL_RenderClear(r_);
+        if (letterboxed_) {
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderFillRect(r_, &bounds_);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        }
+        DrawList(list);
+        drawn_ = true;
+        frameDrawn_ = true;
+        exposed_ = false;
+        presentPending_ = true;
+        shownView_ = view;
+        if (skipUnchanged_) {
+            previous_.cmds = list.cmds;
+            previous_.texts = list.texts;
+        }
+        return;
+    }
     ++frameNo_;
     stats_ = {};
     BeginFrame(view);
-    Prepare(list);
+    DrawList(list);
+    drawn_ = true;
+    frameDrawn_ = true;
+    capturedFrame_ = frameNo_;
+}
+
+void SdlRenderer::DrawList(const dul::DrawList& list) {
+    Harvest(false);
+    PrepareFrame(list);
     clips_.clear();
     clipEmpty_ = false;
+    ApplyClip();
     batchTex_ = nullptr;
     verts_.clear();
     indices_.clear();
@@ -146,18 +292,44 @@ void SdlRenderer::Render(const DrawList& list, const RenderView& view) {
         switch (c.kind) {
             case DrawCmd::Kind::Quad: {
                 if (clipEmpty_) break;
-                bool placeholder = false;
-                SDL_Texture* tex = Resolve(c, placeholder);
-                if (tex != batchTex_) Flush();
-                batchTex_ = tex;
+                Resolved res = Resolve(c);
+                if (res.tex != batchTex_) {
+                    Flush();
+                    ++stats_.textureSwitches;
+                }
+                batchTex_ = res.tex;
                 ++stats_.quads;
                 SDL_Vertex q[4];
                 for (int i = 0; i < 4; ++i) {
                     const DrawVertex& v = c.v[i];
                     q[i].position = ToPixels(v.pos);
                     q[i].color = ToSdl(v.color);
-                    if (placeholder) q[i].color = {255, 0, 255, q[i].color.a};
+                    if (res.placeholder) q[i].color = {255, 0, 255, q[i].color.a};
+                    if (res.flat) {
+                        SDL_Color& k = q[i].color;
+                        k = {Uint8(k.r * res.colour.r / 255), Uint8(k.g * res.colour.g / 255),
+                             Uint8(k.b * res.colour.b / 255), k.a};
+                    }
                     q[i].tex_coord = {v.uv.x, v.uv.y};
+                }
+                if (const Picture* p = res.pic; p && res.tex) {
+                    // Picture coordinates into the texture: the crop the raster holds, its place in
+                    // an atlas page; the quad is cut to the crop (what is cut off is off screen).
+                    float tw = float(p->texW), th = float(p->texH);
+                    for (auto& v : q) {
+                        v.tex_coord.x = (v.tex_coord.x * p->fullW - p->crop.x + p->area.x) / tw;
+                        v.tex_coord.y = (v.tex_coord.y * p->fullH - p->crop.y + p->area.y) / th;
+                    }
+                    float s0, s1, t0, t1;
+                    if (!Range(q[0].tex_coord.x, q[1].tex_coord.x, p->area.x / tw, (p->area.x + p->area.w) / tw, s0,
+                               s1) ||
+                        !Range(q[0].tex_coord.y, q[3].tex_coord.y, p->area.y / th, (p->area.y + p->area.h) / th, t0,
+                               t1))
+                        break;
+                    if (s0 > 0 || s1 < 1 || t0 > 0 || t1 < 1) {
+                        SDL_Vertex c4[4] = {At(q, s0, t0), At(q, s1, t0), At(q, s1, t1), At(q, s0, t1)};
+                        std::copy(c4, c4 + 4, q);
+                    }
                 }
                 Emit(q);
                 break;
@@ -174,12 +346,10 @@ void SdlRenderer::Render(const DrawList& list, const RenderView& view) {
                 int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y)), x1 = int(std::lround(b.x)),
                     y1 = int(std::lround(b.y));
                 SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-                if (!clips_.empty()) {
-                    SDL_Rect out;
-                    if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
-                    r = out;
-                }
-                clips_.push_back(r);
+                SDL_Rect outer = clips_.empty() ? bounds_ : clips_.back();
+                SDL_Rect out;
+                if (!SDL_IntersectRect(&outer, &r, &out)) out = {r.x, r.y, 0, 0};
+                clips_.push_back(out);
                 ApplyClip();
                 break;
             }
@@ -192,13 +362,647 @@ void SdlRenderer::Render(const DrawList& list, const RenderView& view) {
     }
     Flush();
     SDL_RenderSetClipRect(r_, nullptr);
-    if (frameNo_ % 60 == 0) Purge();
+    if (frameNo_ % 60 == 0) DropDeadUploads();
+}
+
+// --- pictures
+
+SdlRenderer::Picture& SdlRenderer::Entry(const Sprite& s) {
+    auto [it, added] = pictures_.try_emplace(s.path);
+    Picture& p = it->second;
+    if (added) {
+        p.path = s.path;
+        p.size = s.size;
+        std::string base = Resources::AssetRoot() + "/Resources/" + s.path;
+        std::error_code ec;
+        if (std::filesystem::exists(base + ".svg", ec)) {
+            p.file = base + ".svg";
+        } else if (std::filesystem::exists(base + ".png", ec)) {
+            p.file = base + ".png";
+            p.bitmap = true;
+        } else {
+            p.file = base + ".svg";
+            p.failed = true;
+            LogOnce(LogLevel::Warning, "sprite:" + s.path,
+                    Format("cannot draw picture %s (%s): no such file; drawn as a placeholder", s.path.c_str(),
+                           p.file.c_str()));
+        }
+    }
+    return p;
+}
+
+float SdlRenderer::ScaleFor(const Sprite& s, float pixelsPerUnit, bool growing) const {
+    float side = std::max(s.size.x, s.size.y);
+    float cap = side > 0 ? kMaxPictureSide / side : pixelsPerUnit;
+    // Exactly as shown. A picture shown larger than its raster (a growing item, a window being
+    // dragged larger) gets a step of headroom, so it does not rasterise again every frame; large
+    // pictures (backgrounds) seldom change size and are costly: exactly as shown again.
+    bool large = s.size.x * s.size.y * pixelsPerUnit * pixelsPerUnit > kLargePicturePixels;
+    if (!growing || large) return std::min(pixelsPerUnit, cap);
+    return std::min(std::ceil(pixelsPerUnit / kScaleStep) * kScaleStep + kScaleStep, cap);
+}
+
+float SdlRenderer::ShownScale(const DrawCmd& c) const {
+    // On-screen length of the quad per unit of the picture's native size, at least the canvas's.
+    const Sprite& s = *c.sprite;
+    float zoom = 1;
+    float du = std::fabs(c.v[1].uv.x - c.v[0].uv.x), dv = std::fabs(c.v[3].uv.y - c.v[0].uv.y);
+    if (s.size.x > 0 && s.size.y > 0 && du > 0 && dv > 0)
+        zoom = std::max(Length(c.v[1].pos - c.v[0].pos) / du / s.size.x,
+                        Length(c.v[3].pos - c.v[0].pos) / dv / s.size.y);
+    return k_ * std::max(1.f, zoom);
+}
+
+void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const std::string& scene) {
+    if (p.job) {
+        orphans_.push_back(p.job);  // superseded: its result is freed when it is done
+    } else {
+        inFlight_.push_back(p.path);
+    }
+    auto t = std::make_shared<SvgRequest>();
+    t->file = p.file;
+    t->size = p.size;
+    t->scale = q;
+    t->x0 = crop.x;
+    t->y0 = crop.y;
+    t->x1 = crop.w > 0 ? crop.x + crop.w : 0;
+    t->y1 = crop.h > 0 ? crop.y + crop.h : 0;
+    t->priority = priority;
+    p.job = t;
+    p.jobScene = scene;
+    RasterPool::Shared().Submit(t);
+}
+
+void SdlRenderer::Harvest(bool all) {
+    for (size_t i = 0; i < orphans_.size();) {
+        if (RasterPool::Shared().Done(orphans_[i])) {
+            if (orphans_[i]->result) SDL_FreeSurface(orphans_[i]->result);
+            orphans_.erase(orphans_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    double pixels = 0;
+    std::vector<std::pair<Picture*, RasterPool::Ticket>> done;
+    // Small pictures prepared for a scene wait for the rest of it, so its atlas is packed at once.
+    std::vector<char> finished(inFlight_.size());
+    std::vector<std::string> busy;
+    for (size_t i = 0; i < inFlight_.size(); ++i) {
+        Picture& p = pictures_[inFlight_[i]];
+        finished[i] = p.job && RasterPool::Shared().Done(p.job);
+        if (!finished[i] && p.job && p.job->priority != kNow) busy.push_back(p.jobScene);
+    }
+    for (size_t i = 0, k = 0; i < inFlight_.size(); ++k) {
+        Picture& p = pictures_[inFlight_[i]];
+        bool small = p.job && p.job->x1 - p.job->x0 + 2 * kGutter <= kAtlasMaxSide &&
+                     p.job->y1 - p.job->y0 + 2 * kGutter <= kAtlasMaxSide;
+        bool held = !all && small && std::find(busy.begin(), busy.end(), p.jobScene) != busy.end();
+        // Large uploads spread over frames; a scene's small ones go together onto one page.
+        if (!finished[k] || held || (!all && !small && pixels > kUploadPixelsPerFrame)) {
+            ++i;
+            continue;
+        }
+        pixels += double(p.job->x1 - p.job->x0) * (p.job->y1 - p.job->y0);
+        done.emplace_back(&p, std::move(p.job));
+        p.job.reset();
+        inFlight_.erase(inFlight_.begin() + long(i));
+    }
+    PackAtlas(done);
+    for (auto& [p, t] : done)
+        if (t) Install(*p, t);
+}
+
+void SdlRenderer::FinishPreparing() {
+    for (auto& path : inFlight_) RasterPool::Shared().Wait(pictures_[path].job);
+    Harvest(true);
+}
+
+void SdlRenderer::WaitFor(Picture& p) {
+    if (!p.job) return;
+    RasterPool::Ticket t = std::move(p.job);
+    p.job.reset();
+    std::erase(inFlight_, p.path);
+    RasterPool::Shared().Wait(t);
+    ++stats_.waited;
+    Install(p, t);
+}
+
+void SdlRenderer::Drop(Picture& p) {
+    if (p.tex) {
+        if (p.page >= 0) {
+            Page& pg = pages_[size_t(p.page)];
+            if (--pg.live <= 0 && pg.tex) {
+                SDL_DestroyTexture(pg.tex);
+                pg = Page{};
+            }
+        } else {
+            opaque_.erase(p.tex);
+            SDL_DestroyTexture(p.tex);
+        }
+    }
+    p.tex = nullptr;
+    p.page = -1;
+}
+
+void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch) {
+    // Shelves of the tallest first, on a page just as tall as they need.
+    std::vector<size_t> small;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        SDL_Surface* s = batch[i].second->result;
+        if (s && !batch[i].second->flat && batch[i].second->visible && s->w + 2 * kGutter <= kAtlasMaxSide &&
+            s->h + 2 * kGutter <= kAtlasMaxSide)
+            small.push_back(i);
+    }
+    std::stable_sort(small.begin(), small.end(), [&](size_t a, size_t b) {
+        return batch[a].second->result->h > batch[b].second->result->h;
+    });
+    while (small.size() >= 2) {
+        std::vector<std::pair<size_t, SDL_Rect>> at;
+        int x = 0, y = 0, shelf = 0;
+        size_t n = 0;
+        for (; n < small.size(); ++n) {
+            SDL_Surface* s = batch[small[n]].second->result;
+            int w = s->w + 2 * kGutter, h = s->h + 2 * kGutter;
+            if (x + w > kAtlasPage) {
+                y += shelf;
+                x = 0;
+                shelf = 0;
+            }
+            if (y + h > kAtlasPage) break;
+            at.push_back({small[n], {x + kGutter, y + kGutter, s->w, s->h}});
+            x += w;
+            shelf = std::max(shelf, h);
+        }
+        int height = y + shelf;
+        SDL_Texture* t = height > 0 ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                        kAtlasPage, height)
+                                    : nullptr;
+        if (!t) break;  // they get textures of their own
+        std::vector<Uint32> clear(size_t(kAtlasPage) * height, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), kAtlasPage * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        Page pg;
+        pg.tex = t;
+        pg.h = height;
+        int page;
+        auto free = std::find_if(pages_.begin(), pages_.end(), [](const Page& x) { return !x.tex; });
+        if (free != pages_.end()) {
+            *free = pg;
+            page = int(free - pages_.begin());
+        } else {
+            pages_.push_back(pg);
+            page = int(pages_.size()) - 1;
+        }
+        for (auto& [i, r] : at) {
+            SDL_Surface* s = batch[i].second->result;
+            SDL_Surface* conv =
+                s->format->format == SDL_PIXELFORMAT_ABGR8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+            if (!conv) continue;
+            SDL_UpdateTexture(t, &r, conv->pixels, conv->pitch);
+            if (conv != s) SDL_FreeSurface(conv);
+            Picture& p = *batch[i].first;
+            Drop(p);
+            p.tex = t;
+            p.page = page;
+            p.area = r;
+            p.texW = kAtlasPage;
+            p.texH = height;
+            ++pages_[size_t(page)].live;
+            Install(p, batch[i].second, true);
+            batch[i].second = nullptr;
+        }
+        if (pages_[size_t(page)].live == 0) {
+            SDL_DestroyTexture(t);
+            pages_[size_t(page)] = Page{};
+        }
+        small.erase(small.begin(), small.begin() + long(n));
+    }
+}
+
+bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) {
+    SDL_Surface* surf = t->result;
+    t->result = nullptr;
+    std::string why = t->error;
+    if (t->flat) {
+        Drop(p);
+        p.flat = true;
+        p.flatColour = t->flatColour;
+        p.q = t->scale;
+        return true;
+    }
+    // A picture that parses to nothing comes back empty or wholly transparent.
+    if (surf && (surf->w <= 0 || surf->h <= 0 || !t->visible)) {
+        SDL_FreeSurface(surf);
+        surf = nullptr;
+        why = "it holds no picture";
+    }
+    if (!surf) {
+        Drop(p);
+        LogOnce(LogLevel::Warning, "sprite:" + p.path,
+                Format("cannot draw picture %s (%s): %s; drawn as a placeholder", p.path.c_str(), p.file.c_str(),
+                       why.c_str()));
+        p.failed = true;
+        return false;
+    }
+    if (!placed) {  // else PackAtlas put it in a page
+        Drop(p);
+        SDL_Texture* tex = MakeTexture(r_, surf);
+        if (!tex) {
+            LogOnce(LogLevel::Warning, "sprite:" + p.path,
+                    Format("cannot draw picture %s (%s): %s; drawn as a placeholder", p.path.c_str(),
+                           p.file.c_str(), SDL_GetError()));
+            SDL_FreeSurface(surf);
+            p.failed = true;
+            return false;
+        }
+        p.tex = tex;
+        p.page = -1;
+        p.area = {0, 0, surf->w, surf->h};
+        p.texW = surf->w;
+        p.texH = surf->h;
+        if (t->opaque) opaque_.insert(tex);
+    }
+    p.opaque = t->opaque;
+    SDL_FreeSurface(surf);
+    p.q = t->scale;
+    p.fullW = t->fullW;
+    p.fullH = t->fullH;
+    p.crop = {t->x0, t->y0, t->x1 - t->x0, t->y1 - t->y0};
+    p.cropChecked = false;
+    ++stats_.rasterised;
+    return true;
+}
+
+bool SdlRenderer::VisiblePixels(const DrawCmd& c, const Picture& p, SDL_Rect& out) const {
+    SDL_FPoint p0 = ToPixels(c.v[0].pos), p1 = ToPixels(c.v[1].pos), p3 = ToPixels(c.v[3].pos);
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!same(p0.y, p1.y) || !same(p0.x, p3.x) || same(p0.x, p1.x) || same(p0.y, p3.y)) return false;
+    SDL_Rect view = clips_.empty() ? bounds_ : clips_.back();
+    float s0, s1, t0, t1;
+    if (!Range(p0.x, p1.x, float(view.x), float(view.x + view.w), s0, s1) ||
+        !Range(p0.y, p3.y, float(view.y), float(view.y + view.h), t0, t1)) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    auto lerp = [](float a, float b, float s) { return a + (b - a) * s; };
+    float u0 = lerp(c.v[0].uv.x, c.v[1].uv.x, s0), u1 = lerp(c.v[0].uv.x, c.v[1].uv.x, s1);
+    float v0 = lerp(c.v[0].uv.y, c.v[3].uv.y, t0), v1 = lerp(c.v[0].uv.y, c.v[3].uv.y, t1);
+    if (u0 > u1) std::swap(u0, u1);
+    if (v0 > v1) std::swap(v0, v1);
+    int x0 = std::max(0, int(std::floor(u0 * p.fullW)) - kCropMargin);
+    int y0 = std::max(0, int(std::floor(v0 * p.fullH)) - kCropMargin);
+    int x1 = std::min(p.fullW, int(std::ceil(u1 * p.fullW)) + kCropMargin);
+    int y1 = std::min(p.fullH, int(std::ceil(v1 * p.fullH)) + kCropMargin);
+    out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return true;
+}
+
+void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
+    // Everything this frame shows that is not ready is started before anything is waited for,
+    // so the pool rasterises it side by side.
+    for (const DrawCmd& c : list.cmds) {
+        if (c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) continue;
+        const Sprite& s = *c.sprite;
+        if (s.size.x <= 0 || s.size.y <= 0) continue;  // bitmaps: at draw time
+        Picture& p = Entry(s);
+        if (p.failed || p.bitmap || p.flat) continue;
+        if (p.scenes.empty() || p.scenes.back() != scene_)
+            if (std::find(p.scenes.begin(), p.scenes.end(), scene_) == p.scenes.end()) p.scenes.push_back(scene_);
+        float shown = ShownScale(c);
+        float q = ScaleFor(s, shown, p.tex != nullptr);
+        if (std::fabs(p.shownAt - k_) > 1e-4f) {
+            p.shownAt = k_;
+            p.shownQ = 0;
+        }
+        p.shownQ = std::max(p.shownQ, ScaleFor(s, shown, false));
+        if (p.drawnIn.empty() || p.drawnIn.back() != scene_)
+            if (std::find(p.drawnIn.begin(), p.drawnIn.end(), scene_) == p.drawnIn.end()) p.drawnIn.push_back(scene_);
+        if (!p.tex) {
+            if (p.job) {
+                RasterPool::Shared().Promote(p.job, kNow);
+                continue;
+            }
+            // Only what is on screen of a large picture.
+            SDL_Rect crop{0, 0, 0, 0};
+            Picture probe = p;
+            probe.fullW = int(std::ceil(s.size.x * q));
+            probe.fullH = int(std::ceil(s.size.y * q));
+            SDL_Rect vis;
+            if (!p.whole && double(probe.fullW) * probe.fullH > kLargePicturePixels && VisiblePixels(c, probe, vis) &&
+                vis.w > 0 && double(vis.w) * vis.h < kCropBelow * probe.fullW * probe.fullH)
+                crop = vis;
+            Submit(p, q, crop, kNow, scene_);
+            continue;
+        }
+        bool cropped = p.crop.w < p.fullW || p.crop.h < p.fullH;
+        if (cropped) {
+            // Shown beyond its crop: the whole picture, now.
+            SDL_Rect vis;
+            bool known = VisiblePixels(c, p, vis);
+            if (!known || (vis.w > 0 && !Contains(p.crop, vis))) {
+                p.whole = true;
+                Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
+                continue;
+            }
+        }
+        // A raster that is at least as sharp and not wastefully larger serves.
+        float need = ScaleFor(s, shown, false);
+        if (need > p.q * 1.001f || need * 2 <= p.q) {
+            if (p.job) {
+                if (!backgroundUpgrades_) RasterPool::Shared().Promote(p.job, kNow);
+                continue;
+            }
+            SDL_Rect crop{0, 0, 0, 0};
+            if (cropped) {
+                float r = q / p.q;
+                crop = {int(std::floor(p.crop.x * r)), int(std::floor(p.crop.y * r)), int(std::ceil(p.crop.w * r)) + 1,
+                        int(std::ceil(p.crop.h * r)) + 1};
+            }
+            Submit(p, q, crop, backgroundUpgrades_ ? kLater : kNow, scene_);
+            continue;
+        }
+        // First drawn whole though mostly off screen: keep only what shows.
+        if (!p.cropChecked && !p.job) {
+            p.cropChecked = true;
+            SDL_Rect vis;
+            if (!cropped && !p.whole && double(p.fullW) * p.fullH > kLargePicturePixels && VisiblePixels(c, p, vis) &&
+                vis.w > 0 && double(vis.w) * vis.h < kCropBelow * p.fullW * p.fullH)
+                Submit(p, p.q, vis, kLater, scene_);
+        }
+    }
+}
+
+SdlRenderer::Resolved SdlRenderer::Resolve(const DrawCmd& c) {
+    Resolved r;
+    if (c.texture) {
+        r.tex = Upload(*c.texture);
+        r.placeholder = !r.tex;
+        return r;
+    }
+    if (!c.sprite) return r;
+    const Sprite& s = *c.sprite;
+    if (s.missing) {  // already reported when it was loaded
+        r.placeholder = true;
+        return r;
+    }
+    Picture& p = Entry(s);
+    if (p.bitmap && !p.tex && !p.failed) {
+        SDL_Surface* surf = IMG_Load(p.file.c_str());
+        if (!surf) {
+            p.failed = true;
+            LogOnce(LogLevel::Warning, "sprite:" + s.path,
+                    Format("cannot draw picture %s (%s): %s; drawn as a placeholder", s.path.c_str(), p.file.c_str(),
+                           IMG_GetError()));
+        } else {
+            if (s.size.x <= 0 || s.size.y <= 0)
+                const_cast<Sprite&>(s).size = {float(surf->w), float(surf->h)};  // a bitmap's native size is its own
+            p.size = s.size;
+            p.tex = MakeTexture(r_, surf);
+            p.area = {0, 0, surf->w, surf->h};
+            p.texW = surf->w;
+            p.texH = surf->h;
+            p.fullW = surf->w;
+            p.fullH = surf->h;
+            p.crop = p.area;
+            p.q = s.size.x > 0 ? surf->w / s.size.x : 1;
+            if (p.tex && AllOpaque(surf)) opaque_.insert(p.tex);
+            if (!p.tex) p.failed = true;
+            SDL_FreeSurface(surf);
+        }
+    }
+    // Not ready, or a sharper raster this frame waits for.
+    if (p.job && ((!p.tex && !p.flat) || p.job->priority == kNow)) WaitFor(p);
+    p.lastUsed = frameNo_;
+    if (p.flat) {
+        r.flat = true;
+        r.colour = p.flatColour;
+        return r;
+    }
+    if (p.failed || !p.tex) {
+        r.placeholder = true;
+        return r;
+    }
+    r.tex = p.tex;
+    r.pic = &p;
+    return r;
+}
+
+SDL_Texture* SdlRenderer::PictureTexture(const Sprite& s, float pixelsPerUnit, SDL_FRect* uv) {
+    DrawCmd c;
+    c.sprite = &s;
+    Vec2 h = s.size * (pixelsPerUnit / std::max(1e-6f, k_) * 0.5f);
+    c.v[0] = {{-h.x, -h.y}, {0, 1}, {1, 1, 1, 1}};
+    c.v[1] = {{h.x, -h.y}, {1, 1}, {1, 1, 1, 1}};
+    c.v[2] = {{h.x, h.y}, {1, 0}, {1, 1, 1, 1}};
+    c.v[3] = {{-h.x, h.y}, {0, 0}, {1, 1, 1, 1}};
+    dul::DrawList one;
+    one.cmds.push_back(c);
+    bool upgrades = backgroundUpgrades_;
+    backgroundUpgrades_ = false;
+    Picture& p = Entry(s);
+    bool whole = p.whole;
+    p.whole = true;  // whole, as a picture of its own
+    PrepareFrame(one);
+    Resolved r = Resolve(c);
+    p.whole = whole;
+    backgroundUpgrades_ = upgrades;
+    if (uv) {
+        *uv = {0, 0, 1, 1};
+        if (r.pic && r.tex) {
+            float tw = float(r.pic->texW), th = float(r.pic->texH);
+            *uv = {r.pic->area.x / tw, r.pic->area.y / th, r.pic->area.w / tw, r.pic->area.h / th};
+        }
+    }
+    return r.tex;
+}
+
+void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePicture>& pictures,
+                          const RenderView& view, bool current) {
+    if (!current && std::find(prepared_.begin(), prepared_.end(), scene) == prepared_.end())
+        prepared_.push_back(scene);
+    // At the size the window shows the view at.
+    float fit = 1;
+    if (window_ && outW_ > 0 && view.screen.x > 0 && view.screen.y > 0)
+        fit = std::min(outW_ / view.screen.x, outH_ / view.screen.y);
+    float k = view.scale * fit;
+    Vec2 canvas = view.scale > 0 ? view.screen * (1 / view.scale) : Vec2{0, 0};
+    for (const ScenePicture& sp : pictures) {
+        const Sprite& s = *sp.sprite;
+        if (s.missing || s.size.x <= 0 || s.size.y <= 0) continue;
+        Picture& p = Entry(s);
+        if (std::find(p.scenes.begin(), p.scenes.end(), scene) == p.scenes.end()) p.scenes.push_back(scene);
+        if (p.failed || p.bitmap || p.flat || p.tex || p.job) continue;
+        // As large as it was shown last time at this scale.
+        float q = ScaleFor(s, k, false);
+        if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
+        int fullW = int(std::ceil(s.size.x * q)), fullH = int(std::ceil(s.size.y * q));
+        // Pictures named but not shown at the start that are large are left for when they show.
+        if (!sp.shown && double(fullW) * fullH > 2 * kLargePicturePixels) continue;
+        SDL_Rect crop{0, 0, 0, 0};
+        if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole) {
+            crop = p.crop;  // as it was cropped when last shown
+        } else if (sp.centred && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
+            // Centred at its own size: what the view holds of it.
+            float vx = std::min(s.size.x, canvas.x), vy = std::min(s.size.y, canvas.y);
+            int x0 = std::max(0, int(std::floor((s.size.x - vx) * 0.5f * q)) - kCropMargin);
+            int y0 = std::max(0, int(std::floor((s.size.y - vy) * 0.5f * q)) - kCropMargin);
+            int x1 = std::min(fullW, int(std::ceil((s.size.x + vx) * 0.5f * q)) + kCropMargin);
+            int y1 = std::min(fullH, int(std::ceil((s.size.y + vy) * 0.5f * q)) + kCropMargin);
+            if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) crop = {x0, y0, x1 - x0, y1 - y0};
+        }
+        Submit(p, q, crop, current ? kCurrent : kNext, scene);
+    }
+}
+
+void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) {
+    std::vector<std::string> keep = prepared_;
+    keep.push_back(scene);
+    keep.insert(keep.end(), comingNext.begin(), comingNext.end());
+    Evict(keep);
+    prepared_.clear();
+    // Texts no frame of the scene that just closed drew go too.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed < sceneFrame_) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    DropDeadUploads();
+    scene_ = scene;
+    sceneFrame_ = frameNo_;
+    // What was freed goes back to the system, from every thread's heap.
+    RasterPool::Shared().TrimSoon();
+}
+
+void SdlRenderer::Evict(const std::vector<std::string>& keep) {
+    std::vector<Picture*> spare;
+    for (auto& [k, p] : pictures_) {
+        if (!p.tex || p.failed || p.bitmap) continue;
+        bool needed = std::any_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& s) {
+            return std::find(keep.begin(), keep.end(), s) != keep.end();
+        });
+        if (!needed) spare.push_back(&p);
+    }
+    // Pictures that more than one scene has shown (an ad banner, shared buttons) stay within the
+    // budget, the most recently used first; the rest go.
+    std::sort(spare.begin(), spare.end(), [](const Picture* a, const Picture* b) { return a->lastUsed > b->lastUsed; });
+    size_t kept = 0;
+    for (Picture* p : spare) {
+        size_t bytes = size_t(p->area.w) * p->area.h * 4;
+        if (p->drawnIn.size() >= 2 && kept + bytes <= kKeepBudget) {
+            kept += bytes;
+            continue;
+        }
+        Drop(*p);
+        p->scenes.clear();
+    }
+}
+
+size_t SdlRenderer::TextureBytes() const {
+    size_t n = 0;
+    for (auto& [k, p] : pictures_)
+        if (p.tex && p.page < 0) n += size_t(p.area.w) * p.area.h * 4;
+    for (auto& pg : pages_)
+        if (pg.tex) n += size_t(kAtlasPage) * pg.h * 4;
+    for (auto& [k, t] : texts_) n += size_t(t.w) * t.h * 4;
+    for (auto& [k, u] : uploaded_) n += TexBytes(u.tex);
+    return n;
+}
+
+std::string SdlRenderer::CacheReport() const {
+    std::string out;
+    for (auto& [k, p] : pictures_) {
+        if (!p.tex && !p.job) continue;
+        std::string scenes;
+        for (auto& s : p.scenes) scenes += " " + s;
+        out += Format("%-60s %8.2f MB q %.3f %dx%d of %dx%d page %d%s%s\n", k.c_str(),
+                      p.page < 0 ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.crop.w, p.crop.h, p.fullW, p.fullH,
+                      p.page, p.job ? " (job)" : "", scenes.c_str());
+    }
+    int pages = 0, rows = 0;
+    for (auto& pg : pages_)
+        if (pg.tex) {
+            ++pages;
+            rows += pg.h;
+        }
+    size_t texts = 0;
+    for (auto& [k, t] : texts_) texts += size_t(t.w) * t.h * 4;
+    out += Format("pages %d (%.1f MB), texts %zu (%.2f MB), frame %.1f MB\n", pages,
+                  kAtlasPage * rows * 4 / 1e6, texts_.size(), texts / 1e6,
+                  frameTexW_ * frameTexH_ * 4 / 1e6);
+    return out;
+}
+
+void SdlRenderer::DropDeadUploads() {
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = uploaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SdlRenderer::Capture() {
+    // A window's frame is drawn again, at the view's own size, into a target that can be read.
+    if (capturedFrame_ == frameNo_ && frame_) return true;
+    if (!lastList_) return false;
+    BeginFrame(lastView_);
+    DrawList(*lastList_);
+    capturedFrame_ = frameNo_;
+    if (window_) {
+        // The back buffer is drawn again too, as the window shows it.
+        SDL_SetRenderTarget(r_, nullptr);
+        exposed_ = true;
+    }
+    return frame_ != nullptr;
+}
+
+bool SdlRenderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgb) {
+    if (!Capture()) return false;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > frameTexW_ || y + h > frameTexH_) return false;
+    SDL_Texture* was = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, frame_);
+    SDL_Rect rect{x, frameTexH_ - y - h, w, h};
+    bool ok = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGB24, rgb, w * 3) == 0;
+    if (!ok) LogOnce(LogLevel::Warning, "render:read", Format("cannot read the frame back: %s", SDL_GetError()));
+    SDL_SetRenderTarget(r_, was);
+    return ok;
+}
+
+void SdlRenderer::Present() {
+    if (!window_ || !presentPending_) return;
+    SDL_RenderPresent(r_);
+    presentPending_ = false;
+}
+
+bool SdlRenderer::SavePng(const std::string& file) {
+    if (!lastList_ && !frame_) {
+        LogError(Format("cannot save %s: nothing was drawn", file.c_str()));
+        return false;
+    }
+    if (!Capture()) {
+        LogError(Format("cannot save %s: the frame cannot be read", file.c_str()));
+        return false;
+    }
+    auto t = Texture::Create(frameTexW_, frameTexH_);
+    if (!ReadPixels(0, 0, frameTexW_, frameTexH_, t->pixels.data())) {
+        LogError(Format("cannot save %s: the frame cannot be read", file.c_str()));
+        return false;
+    }
+    std::vector<uint8_t> png;
+    return EncodePng(*t, png) && WriteFileBytes(file, png);
 }
 
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(r_, nullptr);
+        // A letterboxed view never draws on its bars.
+        SDL_RenderSetClipRect(r_, letterboxed_ ? &bounds_ : nullptr);
         return;
     }
     const SDL_Rect& r = clips_.back();
@@ -221,7 +1025,8 @@ void SdlRenderer::Emit(const SDL_Vertex (&q)[4]) {
         Append(q);
         return;
     }
-    float x0 = 0, y0 = 0, x1 = float(frameW_), y1 = float(frameH_);
+    float x0 = float(bounds_.x), y0 = float(bounds_.y), x1 = float(bounds_.x + bounds_.w),
+          y1 = float(bounds_.y + bounds_.h);
     if (!clips_.empty()) {
         const SDL_Rect& c = clips_.back();
         x0 = std::max(x0, float(c.x));
@@ -229,27 +1034,10 @@ void SdlRenderer::Emit(const SDL_Vertex (&q)[4]) {
         x1 = std::min(x1, float(c.x + c.w));
         y1 = std::min(y1, float(c.y + c.h));
     }
-    // Bilinear placement within the quad: exact for the parallelograms the draw list makes.
-    auto at = [&](float s, float t) {
-        auto mix = [&](float a, float b, float c, float d) {
-            return (a * (1 - s) + b * s) * (1 - t) + (d * (1 - s) + c * s) * t;
-        };
-        auto mix8 = [&](Uint8 a, Uint8 b, Uint8 c, Uint8 d) { return Uint8(std::lround(mix(a, b, c, d))); };
-        SDL_Vertex v;
-        v.position = {mix(q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x),
-                      mix(q[0].position.y, q[1].position.y, q[2].position.y, q[3].position.y)};
-        v.tex_coord = {mix(q[0].tex_coord.x, q[1].tex_coord.x, q[2].tex_coord.x, q[3].tex_coord.x),
-                       mix(q[0].tex_coord.y, q[1].tex_coord.y, q[2].tex_coord.y, q[3].tex_coord.y)};
-        v.color = {mix8(q[0].color.r, q[1].color.r, q[2].color.r, q[3].color.r),
-                   mix8(q[0].color.g, q[1].color.g, q[2].color.g, q[3].color.g),
-                   mix8(q[0].color.b, q[1].color.b, q[2].color.b, q[3].color.b),
-                   mix8(q[0].color.a, q[1].color.a, q[2].color.a, q[3].color.a)};
-        return v;
-    };
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             float s0 = float(i) / nu, s1 = float(i + 1) / nu, t0 = float(j) / nv, t1 = float(j + 1) / nv;
-            SDL_Vertex c[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            SDL_Vertex c[4] = {At(q, s0, t0), At(q, s1, t0), At(q, s1, t1), At(q, s0, t1)};
             float bx0 = c[0].position.x, bx1 = bx0, by0 = c[0].position.y, by1 = by0;
             for (auto& v : c) {
                 bx0 = std::min(bx0, v.position.x);
@@ -336,140 +1124,6 @@ void SdlRenderer::Flush() {
     }
     verts_.clear();
     indices_.clear();
-}
-
-SDL_Texture* SdlRenderer::Resolve(const DrawCmd& c, bool& placeholder) {
-    if (c.texture) {
-        SDL_Texture* t = Upload(*c.texture);
-        placeholder = !t;
-        return t;
-    }
-    if (!c.sprite) return nullptr;
-    const Sprite& s = *c.sprite;
-    if (s.missing) {  // already reported when it was loaded
-        placeholder = true;
-        return nullptr;
-    }
-    SDL_Texture* t = PictureTexture(s, ShownScale(c));
-    placeholder = !t;
-    return t;
-}
-
-std::string SdlRenderer::PictureKey(const Sprite& s) {
-    return Resources::AssetRoot() + "/Resources/" + s.path;
-}
-
-float SdlRenderer::ScaleToRasterise(const Sprite& s, float pixelsPerUnit, const Picture& p) const {
-    if (p.failed || (p.bitmap && p.tex)) return 0;
-    float side = std::max(s.size.x, s.size.y);
-    float cap = side > 0 ? kMaxPictureSide / side : pixelsPerUnit;
-    // Large pictures (backgrounds) are costly to rasterise and seldom change size: exactly as
-    // shown. Others: rounded up to a step, plus a step of headroom, so growing a little does
-    // not rasterise again.
-    bool large = s.size.x * s.size.y * pixelsPerUnit * pixelsPerUnit > kLargePicturePixels;
-    float need = large ? pixelsPerUnit : std::ceil(pixelsPerUnit / kScaleStep) * kScaleStep;
-    need = std::min(need, cap);
-    // Reuse a raster that is at least as sharp and not wastefully larger.
-    if (p.tex && need <= p.q * 1.001f && need * 2 > p.q) return 0;
-    return large ? need : std::min(need + kScaleStep, cap);
-}
-
-SDL_Texture* SdlRenderer::PictureTexture(const Sprite& s, float pixelsPerUnit) {
-    std::string key = PictureKey(s);
-    Picture& p = pictures_[key];
-    p.lastUsed = frameNo_;
-    float q = ScaleToRasterise(s, pixelsPerUnit, p);
-    if (q <= 0) return p.tex;
-    std::error_code ec;
-    if (std::filesystem::exists(key + ".svg", ec)) {
-        std::vector<SvgRequest> one{{key + ".svg", s.size, q, nullptr, ""}};
-        if (s.size.x > 0 && s.size.y > 0)
-            RasteriseSvgs(one);
-        else
-            one[0].error = "it has no size";
-        Install(p, s, q, one[0].result, one[0].file, one[0].error);
-    } else if (std::filesystem::exists(key + ".png", ec)) {
-        p.bitmap = true;
-        SDL_Surface* surf = IMG_Load((key + ".png").c_str());
-        Install(p, s, q, surf, key + ".png", surf ? "" : IMG_GetError());
-    } else {
-        Install(p, s, q, nullptr, key + ".svg", "no such file");
-    }
-    return p.tex;
-}
-
-void SdlRenderer::Install(Picture& p, const Sprite& s, float q, SDL_Surface* surf, const std::string& file,
-                          std::string why) {
-    // A picture that parses to nothing comes back empty or wholly transparent.
-    if (surf && (surf->w <= 0 || surf->h <= 0 || !AnyOpaque(surf))) {
-        SDL_FreeSurface(surf);
-        surf = nullptr;
-        why = "it holds no picture";
-    }
-    SDL_Texture* t = surf ? MakeTexture(r_, surf) : nullptr;
-    if (surf && !t) why = SDL_GetError();
-    if (!t) {
-        if (surf) SDL_FreeSurface(surf);
-        LogOnce(LogLevel::Warning, "sprite:" + s.path,
-                Format("cannot draw picture %s (%s): %s; drawn as a placeholder", s.path.c_str(),
-                       file.c_str(), why.c_str()));
-        p.failed = true;
-        return;
-    }
-    if (p.bitmap && (s.size.x <= 0 || s.size.y <= 0))
-        const_cast<Sprite&>(s).size = {float(surf->w), float(surf->h)};  // a bitmap's native size is its own
-    if (AllOpaque(surf)) opaque_.insert(t);
-    SDL_FreeSurface(surf);
-    if (p.tex) {
-        opaque_.erase(p.tex);
-        SDL_DestroyTexture(p.tex);
-    }
-    p.tex = t;
-    p.q = q;
-    ++stats_.rasterised;
-}
-
-float SdlRenderer::ShownScale(const DrawCmd& c) const {
-    // On-screen length of the quad per unit of the picture's native size, at least the canvas's.
-    const Sprite& s = *c.sprite;
-    float zoom = 1;
-    float du = std::fabs(c.v[1].uv.x - c.v[0].uv.x), dv = std::fabs(c.v[3].uv.y - c.v[0].uv.y);
-    if (s.size.x > 0 && s.size.y > 0 && du > 0 && dv > 0)
-        zoom = std::max(Length(c.v[1].pos - c.v[0].pos) / du / s.size.x,
-                        Length(c.v[3].pos - c.v[0].pos) / dv / s.size.y);
-    return k_ * std::max(1.f, zoom);
-}
-
-void SdlRenderer::Prepare(const DrawList& list) {
-    // The SVGs this frame shows that need rasterising, all at once, so they share the threads.
-    std::unordered_map<std::string, size_t> index;
-    std::vector<SvgRequest> reqs;
-    std::vector<const Sprite*> sprites;
-    std::error_code ec;
-    for (const DrawCmd& c : list.cmds) {
-        if (c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) continue;
-        const Sprite& s = *c.sprite;
-        if (s.size.x <= 0 || s.size.y <= 0) continue;  // bitmaps and faulty pictures: at draw time
-        std::string key = PictureKey(s);
-        auto it = pictures_.find(key);
-        float q = ScaleToRasterise(s, ShownScale(c), it == pictures_.end() ? Picture{} : it->second);
-        if (q <= 0) continue;
-        if (auto at = index.find(key); at != index.end()) {
-            reqs[at->second].scale = std::max(reqs[at->second].scale, q);
-            continue;
-        }
-        if (!std::filesystem::exists(key + ".svg", ec)) continue;
-        index[key] = reqs.size();
-        reqs.push_back({key + ".svg", s.size, q, nullptr, ""});
-        sprites.push_back(&s);
-    }
-    if (reqs.empty()) return;
-    RasteriseSvgs(reqs);
-    for (size_t i = 0; i < reqs.size(); ++i) {
-        Picture& p = pictures_[PictureKey(*sprites[i])];
-        p.lastUsed = frameNo_;
-        Install(p, *sprites[i], reqs[i].scale, reqs[i].result, reqs[i].file, reqs[i].error);
-    }
 }
 
 SDL_Texture* SdlRenderer::Upload(const Texture& t) {
@@ -563,76 +1217,6 @@ void SdlRenderer::DrawTextCmd(const DrawText& t) {
     Emit(v);
     Flush();
     ++stats_.texts;
-}
-
-void SdlRenderer::Purge() {
-    long long before = frameNo_ - kUnusedFrames;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed < before) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
-        if (it->second.owner.expired() || it->second.lastUsed < before) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = uploaded_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        // Failures stay, so a broken picture is reported once.
-        if (!it->second.failed && it->second.lastUsed < before) {
-            opaque_.erase(it->second.tex);
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool SdlRenderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgb) {
-    if (!frame_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > frameW_ || y + h > frameH_) return false;
-    SDL_SetRenderTarget(r_, frame_);
-    SDL_Rect rect{x, frameH_ - y - h, w, h};
-    if (SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_RGB24, rgb, w * 3) != 0) {
-        LogOnce(LogLevel::Warning, "render:read", Format("cannot read the frame back: %s", SDL_GetError()));
-        return false;
-    }
-    return true;
-}
-
-void SdlRenderer::Present() {
-    if (!window_ || !frame_) return;
-    SDL_SetRenderTarget(r_, nullptr);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
-    SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
-    SDL_RenderClear(r_);
-    // An emulated screen larger or of another shape than the window: fit it whole, centred.
-    float s = std::min(float(ow) / frameW_, float(oh) / frameH_);
-    int dw = int(std::lround(frameW_ * s)), dh = int(std::lround(frameH_ * s));
-    SDL_Rect dst{(ow - dw) / 2, (oh - dh) / 2, dw, dh};
-    SDL_RenderCopy(r_, frame_, nullptr, &dst);
-    SDL_RenderPresent(r_);
-}
-
-bool SdlRenderer::SavePng(const std::string& file) {
-    if (!frame_) {
-        LogError(Format("cannot save %s: nothing was drawn", file.c_str()));
-        return false;
-    }
-    auto t = Texture::Create(frameW_, frameH_);
-    if (!ReadPixels(0, 0, frameW_, frameH_, t->pixels.data())) {
-        LogError(Format("cannot save %s: the frame cannot be read", file.c_str()));
-        return false;
-    }
-    std::vector<uint8_t> png;
-    return EncodePng(*t, png) && WriteFileBytes(file, png);
 }
 
 }  // namespace dulsdl

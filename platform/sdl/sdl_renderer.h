@@ -8,13 +8,21 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "platform/sdl/svg_raster.h"
 
 namespace dulsdl {
 
 // The DrawList drawn with SDL_Renderer: quads through SDL_RenderGeometry (consecutive quads of one
-// texture in one call), clips as clip rects, texts through SDL2_ttf. Frames are drawn into a
-// target texture of the view's size, which a window shows letterboxed and which stays readable.
-// SVG pictures are rasterised at the pixel size they are shown at and cached here, by file.
+// texture in one call), clips as clip rects, texts through SDL2_ttf. A window is drawn straight
+// into its back buffer, the view letterboxed in it; offscreen, frames go into a target texture of
+// the view's size, which stays readable. A window's frame is drawn into such a target only when
+// it is read back (captures, --shot).
+//
+// Pictures: SVGs are rasterised on the shared raster pool at the pixel size they are shown at,
+// cropped to what is on screen, and cached by file; plain one-colour pictures are drawn as
+// untextured quads, small pictures share atlas pages. Scenes are prepared ahead (Prepare); at a
+// scene change what neither the new scene nor the scenes prepared for next need goes, as long as
+// what stays is over the byte budget.
 class SdlRenderer : public dul::Renderer {
 public:
     // Takes ownership of `r`, and of `surface` for an offscreen renderer. `window`: the window the
@@ -27,32 +35,72 @@ public:
     dul::Vec2 FrameSize() const override { return {float(frameW_), float(frameH_)}; }
     bool ReadPixels(int x, int y, int w, int h, uint8_t* rgb) override;
     void Present() override;
+    void Prepare(const std::string& scene, const std::vector<dul::ScenePicture>& pictures,
+                 const dul::RenderView& view, bool current) override;
+    void SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) override;
+    size_t TextureBytes() const override;
 
     // Saves the last drawn frame as a PNG file; false (one log line) on failure.
     bool SavePng(const std::string& file);
 
     SDL_Renderer* sdl() const { return r_; }
     SDL_Texture* frameTexture() const { return frame_; }
-    // The texture a picture is drawn with when shown at `pixelsPerUnit` (null: placeholder).
-    SDL_Texture* PictureTexture(const dul::Sprite& s, float pixelsPerUnit);
+    // The texture a picture is drawn with when shown at `pixelsPerUnit` (null: placeholder or a
+    // plain colour), rasterised now if need be, and where in it the picture lies.
+    SDL_Texture* PictureTexture(const dul::Sprite& s, float pixelsPerUnit, SDL_FRect* uv = nullptr);
     // Makes `frame` the draw target of the view's size, for drawing of one's own (benchmarks).
     void BeginFrame(const dul::RenderView& view);
+    // One line per picture held: path, bytes, pixels per unit, crop, atlas page; then pages, texts.
+    std::string CacheReport() const;
+    // Waits for every picture being prepared (benchmarks, tests).
+    void FinishPreparing();
 
     struct Stats {
-        int quads = 0, texts = 0, geometryCalls = 0, copies = 0, rasterised = 0;
+        int quads = 0, texts = 0, geometryCalls = 0, copies = 0, rasterised = 0, textureSwitches = 0;
+        int waited = 0;  // pictures this frame had to wait for
     };
     const Stats& lastFrameStats() const { return stats_; }
     // On the software renderer, upright quads are drawn as (scaled) copies, many times faster
     // than its triangles; off, everything goes through SDL_RenderGeometry.
     void SetSoftwareCopies(bool on) { softwareCopies_ = on; }
+    // A picture shown larger than its raster is drawn from that raster while a sharper one is made
+    // in the background (on, windows); off, it is rasterised before the frame is drawn
+    // (offscreen, so every frame of a scripted run comes out the same).
+    void SetBackgroundUpgrades(bool on) { backgroundUpgrades_ = on; }
+    // Frames whose draw list is the previous one's are not drawn again (windows): false then.
+    bool lastFrameDrawn() const { return frameDrawn_; }
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // The window's contents were lost (uncovered): the next frame is drawn whatever it holds.
+    void Expose() { exposed_ = true; }
+    // Bytes kept, at a scene change, of pictures that several scenes show but that neither the
+    // new scene nor the next ones need.
+    static constexpr size_t kKeepBudget = 8u << 20;
 
 private:
     struct Picture {
-        SDL_Texture* tex = nullptr;
-        float q = 0;  // pixels per canvas unit it was rasterised at
-        bool failed = false;
-        bool bitmap = false;
+        std::string path, file;
+        dul::Vec2 size;
+        SDL_Texture* tex = nullptr;  // its own, or the atlas page's
+        int page = -1;               // atlas page, -1: its own texture
+        SDL_Rect area{0, 0, 0, 0};   // where it lies in tex
+        int texW = 0, texH = 0;      // tex's size
+        int fullW = 0, fullH = 0;    // the whole picture's raster at q
+        SDL_Rect crop{0, 0, 0, 0};   // the part of that raster it holds
+        float q = 0;                 // pixels per unit it was rasterised at
+        bool failed = false, bitmap = false, flat = false, opaque = false;
+        bool cropChecked = false, whole = false;  // whole: shown in ways no crop holds
+        SDL_Color flatColour{255, 255, 255, 255};
+        RasterPool::Ticket job;
+        std::string jobScene;             // the job was started for
+        std::vector<std::string> scenes;  // that prepared or drew it since it was made
+        std::vector<std::string> drawnIn;  // every scene that drew it
+        float shownAt = 0, shownQ = 0;     // the largest scale it was shown at, at view scale shownAt
         long long lastUsed = 0;
+    };
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int h = 0;     // rows (kAtlasPage wide)
+        int live = 0;  // pictures on it
     };
     struct Uploaded {
         std::weak_ptr<dul::Texture> owner;
@@ -65,16 +113,31 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
+    struct Resolved {
+        SDL_Texture* tex = nullptr;
+        bool placeholder = false;
+        bool flat = false;
+        SDL_Color colour{255, 255, 255, 255};
+        const Picture* pic = nullptr;
+    };
 
-    static std::string PictureKey(const dul::Sprite& s);
-    // The pixels per unit to rasterise at, or 0 when the cached raster serves.
-    float ScaleToRasterise(const dul::Sprite& s, float pixelsPerUnit, const Picture& p) const;
+    Picture& Entry(const dul::Sprite& s);
+    float ScaleFor(const dul::Sprite& s, float pixelsPerUnit, bool growing) const;
     float ShownScale(const dul::DrawCmd& c) const;
-    void Prepare(const dul::DrawList& list);
-    void Install(Picture& p, const dul::Sprite& s, float q, SDL_Surface* surf, const std::string& file,
-                 std::string why);
-    SDL_Texture* Resolve(const dul::DrawCmd& c, bool& placeholder);
+    void Submit(Picture& p, float q, SDL_Rect crop, int priority, const std::string& scene);
+    void Harvest(bool all);
+    void WaitFor(Picture& p);
+    bool Install(Picture& p, const RasterPool::Ticket& t, bool placed = false);
+    void Drop(Picture& p);
+    // Puts the small pictures of a batch of finished rasters on atlas pages of their own.
+    void PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch);
+    void Evict(const std::vector<std::string>& keep);
+    void PrepareFrame(const dul::DrawList& list);
+    // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
+    bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;
+    Resolved Resolve(const dul::DrawCmd& c);
     SDL_Texture* Upload(const dul::Texture& t);
+    void DrawList(const dul::DrawList& list);
     void DrawTextCmd(const dul::DrawText& t);
     TTF_Font* Font(int px, bool bold);
     void Emit(const SDL_Vertex (&quad)[4]);  // into the batch of batchTex_
@@ -82,17 +145,33 @@ private:
     bool Copy(const SDL_Vertex (&quad)[4]);
     void Flush();
     void ApplyClip();
-    void Purge();
+    void DropDeadUploads();
+    void Layout(const dul::RenderView& view, int outW, int outH, float offX, float offY, float fit);
+    bool Capture();
     SDL_FPoint ToPixels(dul::Vec2 p) const { return {cx_ + p.x * k_, cy_ - p.y * k_}; }
 
     SDL_Renderer* r_;
     SDL_Window* window_;
     SDL_Surface* surface_;
     SDL_Texture* frame_ = nullptr;
+    int frameTexW_ = 0, frameTexH_ = 0;
     int frameW_ = 0, frameH_ = 0;
+    bool letterboxed_ = false;
+    bool exposed_ = false, presentPending_ = false, frameDrawn_ = false, skipUnchanged_ = false;
+    dul::RenderView shownView_;
     float k_ = 1, cx_ = 0, cy_ = 0;
+    float viewScale_ = 1;
+    SDL_Rect bounds_{0, 0, 0, 0};  // the view's pixels in the current target
     long long frameNo_ = 0;
     Stats stats_;
+    bool drawn_ = false;
+
+    // the last list drawn (a window's capture draws it again into frame_)
+    const dul::DrawList* lastList_ = nullptr;
+    dul::DrawList previous_;
+    dul::RenderView lastView_;
+    long long capturedFrame_ = -1;
+    int outW_ = 0, outH_ = 0;
 
     // batch of quads waiting for one geometry call
     SDL_Texture* batchTex_ = nullptr;
@@ -102,16 +181,23 @@ private:
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
 
-    std::unordered_map<std::string, Picture> pictures_;  // by file
-    std::unordered_set<SDL_Texture*> opaque_;            // pictures without transparent pixels
-    std::unordered_map<uint64_t, Uploaded> uploaded_;    // by texture id
+    std::unordered_map<std::string, Picture> pictures_;  // by path
+    std::vector<std::string> inFlight_;                   // pictures with a raster job
+    std::vector<RasterPool::Ticket> orphans_;             // superseded jobs, freed when done
+    std::vector<Page> pages_;
+    std::unordered_set<SDL_Texture*> opaque_;          // textures without transparent pixels
+    std::unordered_map<uint64_t, Uploaded> uploaded_;  // by texture id
     std::unordered_map<std::string, TextImage> texts_;
     std::unordered_map<int, TTF_Font*> fonts_;  // by px * 2 + bold
     std::vector<uint8_t> fontData_[2];          // regular, bold
     bool fontTried_[2] = {false, false};
+    std::string scene_;                  // on screen
+    std::vector<std::string> prepared_;  // scenes prepared since it opened
+    long long sceneFrame_ = 0;           // frame it opened in
     bool ttf_ = false;
     bool software_ = false;
     bool softwareCopies_ = true;
+    bool backgroundUpgrades_ = false;
 };
 
 }  // namespace dulsdl

@@ -148,6 +148,7 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         return 2;
     }
     SetIcon(window, o.icon);
+    // Target textures: captures (snapshots, --shot) draw a frame into one.
     Uint32 rflags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* sr = SDL_CreateRenderer(window, -1, rflags);
@@ -181,6 +182,14 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         Uint64 last = SDL_GetPerformanceCounter();
         bool first = true;
         int frames = 0;
+        SDL_RendererInfo info;
+        const bool vsync = SDL_GetRendererInfo(sr, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        int refresh = 60;
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
+        Uint64 lastPresent = last;
+        double recent = 1.0 / refresh;
+        bool vsyncPaces = vsync;
 
         while (!platform.quitRequested) {
             platform.screen = screenSize();
@@ -235,6 +244,9 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
                             in.key = Key::Other;
                         engine.PushInput(in);
                         break;
+                    case SDL_WINDOWEVENT:
+                        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) renderer.Expose();
+                        break;
                     default:
                         break;
                 }
@@ -244,20 +256,34 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
             platform.screen = screenSize();
 
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = first ? 1.0 / 60 : std::min(0.1, double(now - last) / freq);
+            double dt = o.script || first ? 1.0 / 60 : std::min(0.1, double(now - last) / freq);
             first = false;
             last = now;
             if (o.script) o.script->Feed(engine, engine.time().unscaledTime + dt);
             engine.Step(dt);
+            bool drawn = renderer.lastFrameDrawn();
             renderer.Present();
             ++frames;
+            Uint64 end = SDL_GetPerformanceCounter();
+            if (o.onFrame) o.onFrame(double(end - now) / freq);
             if (o.frames >= 0 && frames >= o.frames) break;
+            if (o.frames < 0 && o.script && o.script->Done() &&
+                engine.time().unscaledTime > o.script->LastTime() + 1.0)
+                break;
 
-            // Pacing: vsync usually holds us; a lower target rate (or no vsync) sleeps the rest.
-            int fps = platform.targetFrameRate > 0 ? platform.targetFrameRate : 60;
-            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            double rest = 1.0 / fps - spent;
-            if (rest > 0.001) SDL_Delay(Uint32(rest * 1000));
+            // Pacing: a presented frame waits for vsync in Present; only when it cannot (no vsync,
+            // a slower target than the display, nothing drawn) does the loop sleep the rest.
+            int fps = platform.targetFrameRate > 0 ? platform.targetFrameRate : refresh;
+            double interval = double(end - lastPresent) / freq;
+            if (drawn) {
+                lastPresent = end;
+                // Presents that come back much faster than the display refreshes: vsync is not there.
+                recent = recent * 0.9 + interval * 0.1;
+                vsyncPaces = vsync && recent > 0.6 / refresh;
+            }
+            bool sleep = !drawn || !vsyncPaces || fps < refresh;
+            double rest = 1.0 / fps - double(SDL_GetPerformanceCounter() - now) / freq;
+            if (sleep && rest > 0.001) SDL_Delay(Uint32(rest * 1000));
         }
         if (!o.shot.empty() && !renderer.SavePng(o.shot)) rc = 1;
         rs.SetRenderer(previous);

@@ -5,14 +5,19 @@
 #include "engine/core/svg_info.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -22,17 +27,14 @@ namespace {
 // No texture is made larger than this: a bigger request is a broken size, not a picture.
 constexpr double kMaxRasterSide = 16384;
 constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
+constexpr int kMaxThreads = 16;
 
-// Pictures below this many pixels are not worth cutting up.
-constexpr long kStripMinPixels = 512 * 512;
-constexpr int kStripMinRows = 96;
-
-bool ReadText(const std::string& file, std::string& out) { return dul::ReadWholeFile(file, out); }
+bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Removes ` name="…"` from an element's head.
 void DropAttribute(std::string& head, const std::string& name) {
     for (size_t at = 0; (at = head.find(name, at)) != std::string::npos;) {
-        bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(head[at - 1]));
+        bool wordStart = at > 0 && Space(head[at - 1]);
         size_t eq = head.find_first_not_of(" \t\r\n", at + name.size());
         if (!wordStart || eq == std::string::npos || head[eq] != '=') {
             at += name.size();
@@ -46,152 +48,303 @@ void DropAttribute(std::string& head, const std::string& name) {
     }
 }
 
-struct Picture {
-    SvgRequest* req;
-    std::string text;
-    size_t headStart = 0, headEnd = 0;        // the root element's head, "<svg" … up to '>'
-    float vb[4] = {0, 0, 0, 0};               // its view box
-    int w = 0, h = 0;                         // pixels
-    std::vector<std::pair<int, int>> strips;  // rows [first, last)
-    std::vector<SDL_Surface*> parts;
-    std::vector<std::string> errors;
-};
-
-// The picture's rows [r0, r1) as an SVG of their own: the same drawing seen through a view box
-// that holds only those rows.
-std::string StripText(const Picture& p, int r0, int r1) {
-    const SvgRequest& r = *p.req;
-    float y0 = r0 / r.scale, hh = (r1 - r0) / r.scale;  // native units
-    float ky = p.vb[3] / r.size.y;                      // view box units per native unit
-    std::string head = p.text.substr(p.headStart, p.headEnd - p.headStart);
-    DropAttribute(head, "width");
-    DropAttribute(head, "height");
-    DropAttribute(head, "viewBox");
-    char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\"",
-                  r.size.x, hh, p.vb[0], p.vb[1] + y0 * ky, p.vb[2], hh * ky);
-    head.insert(4, attrs);
-    return p.text.substr(0, p.headStart) + head + p.text.substr(p.headEnd);
+// The value of attribute `name` in an element's text, or empty.
+std::string AttributeValue(const std::string& head, const std::string& name) {
+    for (size_t at = 0; (at = head.find(name, at)) != std::string::npos; at += name.size()) {
+        if (at == 0 || !Space(head[at - 1])) continue;
+        size_t eq = head.find_first_not_of(" \t\r\n", at + name.size());
+        if (eq == std::string::npos || head[eq] != '=') continue;
+        size_t q1 = head.find_first_of("\"'", eq);
+        size_t q2 = q1 == std::string::npos ? q1 : head.find(head[q1], q1 + 1);
+        if (q2 == std::string::npos) return "";
+        return head.substr(q1 + 1, q2 - q1 - 1);
+    }
+    return "";
 }
 
-SDL_Surface* Rasterise(const std::string& text, int w, int h, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) error = IMG_GetError();
-    return s;
-}
-
-// False, with the reason in the request, for a size no texture can have.
-bool Plan(Picture& p, int threads) {
-    SvgRequest& r = *p.req;
-    double w = std::ceil(double(r.size.x) * r.scale), h = std::ceil(double(r.size.y) * r.scale);
-    if (!(w > 0 && h > 0 && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels)) {
-        r.error = dul::Format("%g x %g pixels is more than a picture may be drawn at", w, h);
+// The root's view box, or its size when it has none; false when it cannot be read.
+bool ViewBox(const std::string& head, dul::Vec2 size, float vb[4]) {
+    vb[0] = vb[1] = 0;
+    vb[2] = size.x;
+    vb[3] = size.y;
+    if (head.find("viewBox") == std::string::npos) return true;
+    std::string list = AttributeValue(head, "viewBox");
+    std::replace(list.begin(), list.end(), ',', ' ');
+    float v[4];
+    if (std::sscanf(list.c_str(), "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) != 4 || !(v[2] > 0 && v[3] > 0))
         return false;
-    }
-    p.w = std::max(1, int(w));
-    p.h = std::max(1, int(h));
-    p.strips = {{0, p.h}};
-    if (!dul::FindSvgHead(p.text, p.headStart, p.headEnd) || long(p.w) * p.h < kStripMinPixels || threads < 2)
-        return true;
-    p.vb[2] = r.size.x;
-    p.vb[3] = r.size.y;
-    std::string head = p.text.substr(p.headStart, p.headEnd - p.headStart);
-    if (auto at = head.find("viewBox"); at != std::string::npos) {
-        auto q = head.find_first_of("\"'", at);
-        float v[4];
-        if (q != std::string::npos) {
-            std::string list = head.substr(q + 1);
-            std::replace(list.begin(), list.end(), ',', ' ');
-            if (std::sscanf(list.c_str(), "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) == 4 && v[2] > 0 &&
-                v[3] > 0)
-                std::copy(v, v + 4, p.vb);
-            else
-                return true;  // a view box we cannot read: rasterise it whole
-        }
-    }
-    int rows = std::max(kStripMinRows, (p.h + threads - 1) / threads);
-    p.strips.clear();
-    for (int r0 = 0; r0 < p.h; r0 += rows) p.strips.push_back({r0, std::min(p.h, r0 + rows)});
+    std::copy(v, v + 4, vb);
     return true;
 }
 
-SDL_Surface* Join(Picture& p) {
-    if (p.parts.size() == 1) {
-        if (!p.parts[0]) p.req->error = p.errors[0];
-        return p.parts[0];
+void ScanAlpha(SDL_Surface* s, bool& opaque, bool& visible) {
+    opaque = !s->format->Amask;
+    visible = opaque;
+    if (!s->format->Amask) return;
+    if (s->format->BytesPerPixel != 4) {
+        visible = true;
+        return;
     }
-    SDL_Surface* first = nullptr;
-    for (size_t i = 0; i < p.parts.size(); ++i)
-        if (!p.parts[i])
-            p.req->error = p.errors[i];
-        else if (!first)
-            first = p.parts[i];
-    SDL_Surface* out = nullptr;
-    if (p.req->error.empty() && first)
-        out = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, first->format->format);
-    if (out) {
-        SDL_FillRect(out, nullptr, 0);
-        for (size_t i = 0; i < p.parts.size(); ++i) {
-            SDL_Surface* s = p.parts[i];
-            int rows = std::min(s->h, p.strips[i].second - p.strips[i].first);
-            size_t bytes = size_t(std::min(s->w, p.w)) * 4;
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(static_cast<uint8_t*>(out->pixels) + size_t(p.strips[i].first + y) * out->pitch,
-                            static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, bytes);
+    const Uint32 mask = s->format->Amask;
+    bool all = true, any = false;
+    for (int y = 0; y < s->h && (all || !any); ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = row[x] & mask;
+            all = all && a == mask;
+            any = any || a != 0;
         }
-    } else if (p.req->error.empty()) {
-        p.req->error = SDL_GetError();
     }
-    for (SDL_Surface* s : p.parts)
-        if (s) SDL_FreeSurface(s);
-    return out;
+    opaque = all;
+    visible = any;
 }
 }  // namespace
 
-void RasteriseSvgs(std::vector<SvgRequest>& requests) {
-    int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    std::vector<Picture> pics;
-    pics.reserve(requests.size());
-    for (SvgRequest& r : requests) {
-        Picture p;
-        p.req = &r;
-        if (!ReadText(r.file, p.text)) {
-            r.error = "cannot read the file";
+void RasteriseSvg(SvgRequest& r) {
+    std::string text;
+    if (!dul::ReadWholeFile(r.file, text)) {
+        r.error = "cannot read the file";
+        return;
+    }
+    if (!(r.size.x > 0 && r.size.y > 0)) {
+        r.error = "it has no size";
+        return;
+    }
+    double w = std::ceil(double(r.size.x) * r.scale), h = std::ceil(double(r.size.y) * r.scale);
+    if (!(w > 0 && h > 0 && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels)) {
+        r.error = dul::Format("%g x %g pixels is more than a picture may be drawn at", w, h);
+        return;
+    }
+    int pw = std::max(1, int(w)), ph = std::max(1, int(h));
+    r.fullW = pw;
+    r.fullH = ph;
+    if (FlatSvgColour(text, r.flatColour)) {
+        r.flat = true;
+        r.x0 = r.y0 = 0;
+        r.x1 = pw;
+        r.y1 = ph;
+        return;
+    }
+    bool crop = r.x1 > r.x0 && r.y1 > r.y0 && (r.x0 > 0 || r.y0 > 0 || r.x1 < pw || r.y1 < ph);
+    size_t hs = 0, he = 0;
+    float vb[4];
+    if (crop && dul::FindSvgHead(text, hs, he) && ViewBox(text.substr(hs, he - hs), r.size, vb)) {
+        // The same drawing seen through a view box that holds only the crop's pixels.
+        r.x0 = std::clamp(r.x0, 0, pw - 1);
+        r.y0 = std::clamp(r.y0, 0, ph - 1);
+        r.x1 = std::clamp(r.x1, r.x0 + 1, pw);
+        r.y1 = std::clamp(r.y1, r.y0 + 1, ph);
+        float ux = vb[2] / (r.size.x * r.scale), uy = vb[3] / (r.size.y * r.scale);  // view box per pixel
+        std::string head = text.substr(hs, he - hs);
+        DropAttribute(head, "width");
+        DropAttribute(head, "height");
+        DropAttribute(head, "viewBox");
+        char attrs[320];
+        std::snprintf(attrs, sizeof attrs, " width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\"",
+                      (r.x1 - r.x0) / r.scale, (r.y1 - r.y0) / r.scale, vb[0] + r.x0 * ux, vb[1] + r.y0 * uy,
+                      (r.x1 - r.x0) * ux, (r.y1 - r.y0) * uy);
+        head.insert(4, attrs);
+        text = text.substr(0, hs) + head + text.substr(he);
+        pw = r.x1 - r.x0;
+        ph = r.y1 - r.y0;
+    } else {
+        r.x0 = r.y0 = 0;
+        r.x1 = pw;
+        r.y1 = ph;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        r.error = IMG_GetError();
+        return;
+    }
+    ScanAlpha(s, r.opaque, r.visible);
+    r.result = s;
+}
+
+struct RasterPool::Impl {
+    std::mutex m;
+    std::condition_variable work, done;
+    std::vector<Ticket> queue;
+    std::vector<std::thread> threads;
+    bool stop = false;
+    bool trim = false;
+
+    // Lowest priority first, then the largest picture: it bounds how soon the batch is done.
+    Ticket TakeLocked(int maxPriority) {
+        auto best = queue.end();
+        double bestPixels = -1;
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if ((*it)->priority > maxPriority) continue;
+            double px = double((*it)->size.x) * (*it)->size.y * (*it)->scale * (*it)->scale;
+            if (best == queue.end() || (*it)->priority < (*best)->priority ||
+                ((*it)->priority == (*best)->priority && px > bestPixels)) {
+                best = it;
+                bestPixels = px;
+            }
+        }
+        if (best == queue.end()) return nullptr;
+        Ticket t = *best;
+        queue.erase(best);
+        return t;
+    }
+    std::vector<const SvgRequest*> running;
+    bool IsDoneLocked(const SvgRequest* r) const {
+        return std::find(running.begin(), running.end(), r) == running.end() &&
+               std::none_of(queue.begin(), queue.end(), [r](const Ticket& t) { return t.get() == r; });
+    }
+    void Run(const Ticket& t, std::unique_lock<std::mutex>& lock) {
+        running.push_back(t.get());
+        lock.unlock();
+        RasteriseSvg(*t);
+        lock.lock();
+        std::erase(running, t.get());
+        done.notify_all();
+        if (trim && running.empty() && queue.empty()) work.notify_one();
+    }
+    void Worker() {
+        // Background work gives way to the frame loop on a busy or single CPU.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+        std::unique_lock<std::mutex> lock(m);
+        while (true) {
+            work.wait(lock, [&] { return stop || !queue.empty() || (trim && running.empty()); });
+            if (stop) break;
+            if (trim && queue.empty() && running.empty()) {
+                trim = false;
+                lock.unlock();
+                malloc_trim(0);
+                lock.lock();
+                continue;
+            }
+            Ticket t = TakeLocked(1 << 30);
+            if (t) Run(t, lock);
+        }
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL keeps an error text per thread; these threads are not SDL's
+    }
+};
+
+int RasterPool::UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+RasterPool::RasterPool() : impl_(std::make_unique<Impl>()) {
+    // Rasters are large and short-lived: always their own mappings, returned whole when freed,
+    // never left behind in some thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    int n = std::clamp(UsableCpus(), 1, kMaxThreads);
+    for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->Worker(); });
+}
+
+RasterPool::~RasterPool() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->m);
+        impl_->stop = true;
+    }
+    impl_->work.notify_all();
+    for (auto& t : impl_->threads) t.join();
+}
+
+RasterPool& RasterPool::Shared() {
+    static RasterPool pool;
+    return pool;
+}
+
+int RasterPool::threads() const { return int(impl_->threads.size()); }
+
+void RasterPool::Submit(const Ticket& t) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->m);
+        impl_->queue.push_back(t);
+    }
+    impl_->work.notify_one();
+}
+
+bool RasterPool::Done(const Ticket& t) const {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    return impl_->IsDoneLocked(t.get());
+}
+
+void RasterPool::TrimSoon() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->m);
+        impl_->trim = true;
+    }
+    impl_->work.notify_one();
+}
+
+void RasterPool::Promote(const Ticket& t, int priority) {
+    std::lock_guard<std::mutex> lock(impl_->m);
+    if (t->priority > priority) t->priority = priority;
+}
+
+void RasterPool::Wait(const Ticket& t) {
+    std::unique_lock<std::mutex> lock(impl_->m);
+    if (t->priority > 0) t->priority = 0;
+    while (!impl_->IsDoneLocked(t.get())) {
+        // Help with what a frame waits for; background work is left to the pool.
+        if (Ticket other = impl_->TakeLocked(0)) {
+            impl_->Run(other, lock);
             continue;
         }
-        if (!Plan(p, threads)) continue;
-        p.parts.assign(p.strips.size(), nullptr);
-        p.errors.assign(p.strips.size(), "");
-        pics.push_back(std::move(p));
+        impl_->done.wait(lock);
     }
-    // Every strip of every picture is one task for the pool.
-    std::vector<std::pair<size_t, size_t>> tasks;
-    for (size_t i = 0; i < pics.size(); ++i)
-        for (size_t k = 0; k < pics[i].strips.size(); ++k) tasks.push_back({i, k});
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t t; (t = next++) < tasks.size();) {
-            Picture& p = pics[tasks[t].first];
-            size_t k = tasks[t].second;
-            auto [r0, r1] = p.strips[k];
-            if (p.strips.size() == 1)
-                p.parts[k] = Rasterise(p.text, p.w, p.h, p.errors[k]);
-            else
-                p.parts[k] = Rasterise(StripText(p, r0, r1), p.w, r1 - r0, p.errors[k]);
-        }
+}
+
+void RasteriseSvgs(std::vector<SvgRequest>& requests) {
+    std::vector<RasterPool::Ticket> tickets;
+    for (SvgRequest& r : requests) {
+        tickets.push_back(std::make_shared<SvgRequest>(r));
+        tickets.back()->priority = 0;
+        RasterPool::Shared().Submit(tickets.back());
+    }
+    for (size_t i = 0; i < requests.size(); ++i) {
+        RasterPool::Shared().Wait(tickets[i]);
+        requests[i] = *tickets[i];
+    }
+}
+
+bool FlatSvgColour(const std::string& text, SDL_Color& colour) {
+    size_t hs = 0, he = 0;
+    if (text.size() > 4096 || !dul::FindSvgHead(text, hs, he)) return false;
+    dul::Vec2 size;
+    std::string why;
+    if (!dul::ReadSvgSize(text, size, why)) return false;
+    float vb[4];
+    if (!ViewBox(text.substr(hs, he - hs), size, vb)) return false;
+    // The body is one <rect .../> and nothing else that draws.
+    size_t close = text.rfind("</svg");
+    if (close == std::string::npos || close < he) return false;
+    std::string body = text.substr(he + 1, close - he - 1);
+    size_t lt = body.find('<');
+    if (lt == std::string::npos || body.compare(lt, 5, "<rect") != 0) return false;
+    size_t gt = body.find('>', lt);
+    if (gt == std::string::npos || body.find('<', gt) != std::string::npos) return false;
+    std::string rect = " " + body.substr(lt + 5, gt - lt - 5);
+    auto num = [&](const char* name, float def) {
+        std::string v = AttributeValue(rect, name);
+        if (v.empty()) return def;
+        char* end = nullptr;
+        float f = std::strtof(v.c_str(), &end);
+        return end && *end == 0 ? f : std::nanf("");
     };
-    int helpers = std::min(threads, int(tasks.size())) - 1;
-    std::vector<std::thread> pool;
-    for (int i = 0; i < helpers; ++i)
-        pool.emplace_back([&] {
-            work();
-            SDL_TLSCleanup();  // SDL keeps an error text per thread; these threads are not SDL's
-        });
-    work();
-    for (auto& t : pool) t.join();
-    for (Picture& p : pics) p.req->result = Join(p);
+    for (const char* unsafe : {"stroke", "opacity", "fill-opacity", "transform", "rx", "ry", "style", "filter",
+                               "mask", "clip-path"})
+        if (!AttributeValue(rect, unsafe).empty()) return false;
+    float x = num("x", 0), y = num("y", 0), w = num("width", -1), h = num("height", -1);
+    if (!(x <= vb[0] && y <= vb[1] && x + w >= vb[0] + vb[2] && y + h >= vb[1] + vb[3])) return false;
+    std::string fill = AttributeValue(rect, "fill");
+    if (fill.size() != 7 || fill[0] != '#') return false;
+    for (size_t i = 1; i < 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(fill[i]))) return false;
+    unsigned v = unsigned(std::strtoul(fill.c_str() + 1, nullptr, 16));
+    colour = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), 255};
+    return true;
 }
 
 }  // namespace dulsdl

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,17 +9,60 @@
 
 namespace dulsdl {
 
-// One SVG to rasterise at `scale` pixels per unit of its native `size`.
+// One SVG to rasterise at `scale` pixels per unit of its native `size`, or only the pixels
+// [x0, x1) × [y0, y1) of that raster (a crop; x1 == 0 means the whole picture).
 struct SvgRequest {
     std::string file;
     dul::Vec2 size;
     float scale = 1;
     SDL_Surface* result = nullptr;  // the caller frees it
     std::string error;              // why there is no result
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Filled in by the worker: every pixel opaque / any pixel not fully transparent; the whole
+    // picture's raster size; a plain one-colour picture is not rasterised at all (flat).
+    bool opaque = false, visible = false;
+    int fullW = 0, fullH = 0;
+    bool flat = false;
+    SDL_Color flatColour{255, 255, 255, 255};
+    int priority = 0;  // lower runs first
 };
 
-// Rasterises every request with SDL2_image, together on a few threads; a large picture is cut
-// into strips of rows that are rasterised side by side and joined.
+// A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),
+// shared by every renderer of the process. Each picture is parsed once and rasterised whole (or
+// its crop) by one thread; pictures run side by side, the larger first within a priority.
+class RasterPool {
+public:
+    static RasterPool& Shared();
+    static int UsableCpus();
+    int threads() const;
+
+    using Ticket = std::shared_ptr<SvgRequest>;
+    void Submit(const Ticket& t);
+    bool Done(const Ticket& t) const;
+    // Blocks until `t` is done; meanwhile the caller rasterises queued requests itself, those that
+    // are needed now first, so a waiting frame never sits idle behind background work.
+    void Wait(const Ticket& t);
+    // Raises a queued request's priority (a picture prepared for later turns out to be needed now).
+    void Promote(const Ticket& t, int priority);
+    // Hands freed memory back to the system once the pool is idle (after a scene change).
+    void TrimSoon();
+
+    struct Impl;
+    ~RasterPool();
+
+private:
+    RasterPool();
+    std::unique_ptr<Impl> impl_;
+};
+
+// Rasterises one request on the calling thread.
+void RasteriseSvg(SvgRequest& r);
+
+// Rasterises every request on the pool and waits for all of them.
 void RasteriseSvgs(std::vector<SvgRequest>& requests);
+
+// A picture that is one plain rectangle of one opaque colour over its whole view box (covers,
+// fades): no pixels are needed to draw it. False for anything else.
+bool FlatSvgColour(const std::string& text, SDL_Color& colour);
 
 }  // namespace dulsdl

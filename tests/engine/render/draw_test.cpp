@@ -421,7 +421,7 @@ TEST_F(RenderTest, CapturedFrameEncodesAsJpegAndPng) {
 }
 
 TEST_F(RenderTest, PicturesRasteriseAgainOnlyWhenTheirScaleChangesEnough) {
-    Box("A", {0, 0}, {100, 100}, {1, 1, 1, 1}, "T/White");
+    Box("A", {0, 0}, {100, 100}, {1, 1, 1, 1}, "T/Textured");
     Frame();
     EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
     Frame();
@@ -441,7 +441,7 @@ TEST_F(RenderTest, PicturesRasteriseAgainOnlyWhenTheirScaleChangesEnough) {
 TEST_F(RenderTest, QuadsOfOnePictureShareOneDrawCall) {
     // Turned a little, so the software renderer takes them as triangles too.
     for (int i = 0; i < 3; ++i)
-        Box("W" + std::to_string(i), {-200 + i * 100.f, 0}, {50, 50}, {1, 1, 1, 1}, "T/White")
+        Box("W" + std::to_string(i), {-200 + i * 100.f, 0}, {50, 50}, {1, 1, 1, 1}, "T/Textured")
             ->gameObject()
             ->localEulerAngles.z = 10;
     Frame();

@@ -45,6 +45,9 @@ protected:
         // Top half red, bottom half blue: shows which way up a picture lands.
         Svg("T/RedOverBlue", 100, 100,
             R"(<rect width="100" height="50" fill="#FF0000"/><rect y="50" width="100" height="50" fill="#0000FF"/>)");
+        // White too, but drawn with pixels: a plain one-colour picture needs none.
+        Svg("T/Textured", 100, 100,
+            R"(<rect width="100" height="100" fill="#FFFFFF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
         Svg("T/Wide", 200, 100, R"(<rect width="200" height="100" fill="#FFFFFF"/>)");
         trace = std::make_unique<TraceLog>();
         engine = std::make_unique<Engine>();

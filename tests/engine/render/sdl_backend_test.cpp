@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/render/codec.h"
+#include "platform/headless/input_script.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace dul::test {
@@ -194,6 +195,24 @@ TEST_F(WindowTest, FullScreenTogglesOnF11AndAltEnterAndTheGameFollowsTheWindowsS
     EXPECT_EQ(screens.back(), (Vec2{1280, 800})) << "a resized window is the game's new screen";
     EXPECT_FLOAT_EQ(engine->CanvasSize().y, 960.f);
     EXPECT_FLOAT_EQ(engine->CanvasSize().x, 1536.f);
+}
+
+TEST_F(WindowTest, AScriptPlaysOnTheHeadlessClockAndEndsTheRunASecondAfterItsLastEvent) {
+    Install();
+    InputScript script;
+    ASSERT_TRUE(script.Parse("0.5 down 100 200\n0.75 up 100 200\n", "<test>"));
+    dulsdl::WindowOptions o;
+    o.script = &script;
+    ASSERT_EQ(dulsdl::RunWindowed(*engine, o), 0);
+    // 1/60 s a frame, however long the frames really take: the same frames as headless.
+    long long down = -1, up = -1;
+    for (auto& s : seen) {
+        if (s.e.type == InputEvent::Type::Down) down = s.frame;
+        if (s.e.type == InputEvent::Type::Up) up = s.frame;
+    }
+    EXPECT_EQ(down, 30);
+    EXPECT_EQ(up, 45);
+    EXPECT_NEAR(engine->time().unscaledTime, 1.75, 0.02);
 }
 
 TEST_F(WindowTest, PlatformQuitStopsTheLoop) {

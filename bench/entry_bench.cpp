@@ -1,0 +1,310 @@
+// Scene entries, picture memory and RSS at 1080 × 1920 offscreen, each measurement in a fresh
+// child process (an empty picture cache), pinned with taskset to all CPUs, 4 and 1.
+//
+//   entry frame  the time from the end of the frame that asks for a scene to the end of that
+//                scene's first drawn frame (unloading, loading, the first frame's update and
+//                drawing, and whatever rasterising it waits for), wall and process CPU (every
+//                thread). "cold": the scene opened straight from launch (--scene), its pictures
+//                not made before; "in game": the way the game gets there — the splash makes the
+//                menu's pictures while it plays, the loading scene the next scene's during its
+//                4 s wait. Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
+//                and under 50 ms on 1.
+//   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
+//                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
+//
+// Usage: bench_entry [--quick]   (--quick: one repetition, all CPUs only)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/render_system.h"
+#include "game/app.h"
+#include "game/shell/constants.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/svg_raster.h"
+
+extern char** environ;
+
+namespace {
+using namespace dul;
+
+const char* kLine[] = {"CakeMakingScene", "MixingScene", "PouringScene", "BakingScene",
+                       "DecorationScene", "FinalScene",  "MainMenuScene"};
+
+double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double Cpu() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+double RssMiB() {
+    long pages = 0, rss = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
+        std::fclose(f);
+    }
+    return double(rss) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+double PeakRssMiB() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// The game as a headless run sets it up, drawing offscreen at 1080 × 1920.
+struct Game {
+    Engine e;
+    std::unique_ptr<Renderer> renderer;
+    double markWall = 0, markCpu = 0;
+    std::string dataDir;
+
+    Game() {
+        SetLogQuiet(true);
+        dataDir = std::filesystem::temp_directory_path() / ("dulcino-entry-" + std::to_string(getpid()));
+        e.platform().screen = {1080, 1920};
+        e.platform().dpi = 440;
+        e.platform().dataPath = dataDir;
+        dulcino::Options o;  // as a window runs: ad loads come when they come
+        dulcino::SetUpEngine(e, o);
+        renderer = dulsdl::CreateOffscreenRenderer(e.platform().screen);
+        RenderSystem::Of(e)->SetRenderer(renderer.get());
+        // The end of every frame's drawing: where a scene change starts.
+        e.AddSystem(Phase::EndOfFrame, [this] {
+            markWall = Wall();
+            markCpu = Cpu();
+        });
+    }
+    ~Game() {
+        RenderSystem::Of(e)->SetRenderer(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    dulsdl::SdlRenderer& sdl() { return static_cast<dulsdl::SdlRenderer&>(*renderer); }
+    void Step() { e.Step(1.0 / 60); }
+    // Steps until `scene` is on screen and has drawn its first frame; the entry's wall and CPU
+    // seconds.
+    std::pair<double, double> StepInto(const std::string& scene, int limit = 2000) {
+        for (int i = 0; i < limit && e.ActiveSceneName() != scene; ++i) Step();
+        double w = markWall, c = markCpu;
+        Step();
+        return {Wall() - w, Cpu() - c};
+    }
+    void Settle(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+};
+
+// --- children: each prints "key value..." lines
+
+int ChildCold(const std::string& scene) {
+    Game g;
+    double w = Wall(), c = Cpu();
+    if (!g.e.LoadSceneNow(scene)) return 1;
+    g.Step();
+    std::printf("cold %s %.6f %.6f\n", scene.c_str(), Wall() - w, Cpu() - c);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int ChildLine() {
+    Game g;
+    double w = Wall(), c = Cpu();
+    g.e.LoadSceneNow("SplashScene");
+    g.Step();
+    std::printf("launch SplashScene %.6f %.6f\n", Wall() - w, Cpu() - c);
+    std::printf("mem SplashScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
+    auto [mw, mc] = g.StepInto("MainMenuScene");
+    std::printf("entry MainMenuScene %.6f %.6f\n", mw, mc);
+    g.Settle(60);
+    std::printf("mem MainMenuScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
+    double peakTex = 0;
+    for (const char* target : kLine) {
+        dulcino::OpenThroughLoadingScene(target);
+        auto [lw, lc] = g.StepInto("LoadingScene");
+        std::printf("entry LoadingScene>%s %.6f %.6f\n", target, lw, lc);
+        for (int i = 0; i < 400 && g.e.ActiveSceneName() == "LoadingScene"; ++i) {
+            g.Step();
+            peakTex = std::max(peakTex, double(g.renderer->TextureBytes()));
+        }
+        auto [tw, tc] = g.StepInto(target);
+        std::printf("entry %s %.6f %.6f\n", target, tw, tc);
+        if (std::getenv("ENTRY_VERBOSE"))
+            std::fprintf(stderr, "entry %s: waited for %d pictures, rasterised %d, %d texture switches, %d quads\n",
+                         target, g.sdl().lastFrameStats().waited, g.sdl().lastFrameStats().rasterised,
+                         g.sdl().lastFrameStats().textureSwitches, g.sdl().lastFrameStats().quads);
+        g.Settle(90);
+        peakTex = std::max(peakTex, double(g.renderer->TextureBytes()));
+        std::printf("mem %s %.0f %.1f\n", target, double(g.renderer->TextureBytes()), RssMiB());
+        if (std::getenv("ENTRY_VERBOSE")) std::fprintf(stderr, "== %s\n%s", target, g.sdl().CacheReport().c_str());
+    }
+    std::printf("peak %.0f %.1f\n", peakTex, PeakRssMiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int ChildCycles() {
+    Game g;
+    g.e.LoadSceneNow("MainMenuScene");
+    g.Settle(30);
+    for (int i = 0; i < 10; ++i) {
+        dulcino::OpenThroughLoadingScene("CakeMakingScene");
+        g.StepInto("LoadingScene");
+        g.StepInto("CakeMakingScene");
+        g.Settle(60);
+        dulcino::OpenThroughLoadingScene("MainMenuScene");
+        g.StepInto("LoadingScene");
+        g.StepInto("MainMenuScene");
+        g.Settle(30);
+        std::printf("cycle %d %.1f %.0f\n", i + 1, RssMiB(), double(g.renderer->TextureBytes()));
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// --- parent
+
+std::string g_self;
+
+// Runs this program with `args` under `taskset -c cpus` (all CPUs when empty); its output.
+std::string Run(const std::string& cpus, std::vector<std::string> args) {
+    std::vector<std::string> argv;
+    if (!cpus.empty()) argv = {"taskset", "-c", cpus};
+    argv.push_back(g_self);
+    for (auto& a : args) argv.push_back(a);
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return "";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, cargs[0], &fa, nullptr, cargs.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    std::string text;
+    if (rc == 0) {
+        char buf[4096];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+        int status;
+        waitpid(pid, &status, 0);
+    }
+    close(out[0]);
+    return text;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Entries(const std::string& cpus, const char* label, int reps) {
+    std::vector<std::string> scenes = {"SplashScene", "MainMenuScene", "LoadingScene"};
+    for (auto* s : kLine)
+        if (std::string(s) != "MainMenuScene") scenes.push_back(s);
+    std::map<std::string, std::vector<double>> coldW, coldC, gameW, gameC;
+    for (int r = 0; r < reps; ++r) {
+        for (auto& s : scenes) {
+            std::istringstream in(Run(cpus, {"--child-cold", s}));
+            std::string kind, name;
+            double w, c;
+            while (in >> kind >> name >> w >> c) {
+                coldW[name].push_back(w);
+                coldC[name].push_back(c);
+            }
+        }
+        std::istringstream in(Run(cpus, {"--child-line"}));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream l(line);
+            std::string kind, name;
+            double w, c;
+            if (!(l >> kind >> name >> w >> c) || (kind != "entry" && kind != "launch")) continue;
+            if (name.rfind("LoadingScene>", 0) == 0) name = "LoadingScene";
+            gameW[name].push_back(w);
+            gameC[name].push_back(c);
+        }
+    }
+    std::printf("\n-- entry frames, %s (medians of %d runs; in game: over every pass of the run)\n", label, reps);
+    std::printf("%-18s %14s %14s %14s %14s\n", "scene", "in game wall", "in game CPU", "cold wall", "cold CPU");
+    for (auto& s : scenes) {
+        auto ms = [](const std::vector<double>& v) { return v.empty() ? -1.0 : Median(v) * 1000; };
+        auto mx = [](const std::vector<double>& v) {
+            return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()) * 1000;
+        };
+        std::printf("%-18s %8.1f ms%s %11.1f ms %11.1f ms %11.1f ms\n", s.c_str(), ms(gameW[s]),
+                    s == "SplashScene" ? "*" : " ", ms(gameC[s]), ms(coldW[s]), ms(coldC[s]));
+        if (s == "LoadingScene" || s == "MainMenuScene")
+            std::printf("%-18s %8.1f ms (worst pass)\n", "", mx(gameW[s]));
+    }
+    std::printf("* the splash is the launch: it is opened cold in the game too\n");
+}
+
+void Memory() {
+    std::printf("\n-- texture bytes and RSS once each scene has settled (one run of the line)\n");
+    std::istringstream in(Run("", {"--child-line"}));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream l(line);
+        std::string kind, name;
+        double a, b;
+        if (l >> kind) {
+            if (kind == "mem" && l >> name >> a >> b)
+                std::printf("%-18s textures %6.1f MB   RSS %6.1f MiB\n", name.c_str(), a / 1e6, b);
+            else if (kind == "peak" && l >> a >> b)
+                std::printf("%-18s textures %6.1f MB   RSS %6.1f MiB (aim: 40 MB, 150 MiB)\n", "peak", a / 1e6, b);
+        }
+    }
+    std::printf("\n-- RSS over ten menu -> station -> menu cycles\n");
+    std::istringstream cy(Run("", {"--child-cycles"}));
+    std::vector<double> rss;
+    for (std::string line; std::getline(cy, line);) {
+        std::istringstream l(line);
+        std::string kind;
+        int n;
+        double r, t;
+        if (l >> kind >> n >> r >> t && kind == "cycle") {
+            rss.push_back(r);
+            std::printf("cycle %2d  RSS %6.1f MiB  textures %6.1f MB\n", n, r, t / 1e6);
+        }
+    }
+    if (rss.size() >= 2)
+        std::printf("growth from cycle 1 to %zu: %+.1f %% (aim: within 5 %%)\n", rss.size(),
+                    (rss.back() / rss.front() - 1) * 100);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && !std::strcmp(argv[1], "--child-cold")) return ChildCold(argv[2]);
+    if (argc > 1 && !std::strcmp(argv[1], "--child-line")) return ChildLine();
+    if (argc > 1 && !std::strcmp(argv[1], "--child-cycles")) return ChildCycles();
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    g_self = n > 0 ? std::string(path, size_t(n)) : argv[0];
+    bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
+    int cpus = dulsdl::RasterPool::UsableCpus();
+    std::printf("bench_entry: %d CPUs usable\n", cpus);
+    Entries("", "all CPUs", quick ? 1 : 3);
+    if (!quick) {
+        Entries("0-3", "taskset -c 0-3 (4 CPUs)", 3);
+        Entries("0", "taskset -c 0 (1 CPU)", 3);
+    }
+    Memory();
+    return 0;
+}

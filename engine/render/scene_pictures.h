@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/resources.h"
+
+namespace dul {
+
+// A picture a scene file names, found without loading the scene: the renderer prepares these
+// before the scene's first frame.
+struct ScenePicture {
+    SpritePtr sprite;
+    // On an active image at the scene's start (else named elsewhere: lists, animations, templates
+    // it instantiates later, inactive objects).
+    bool shown = false;
+    // Drawn at its native size with its centre on the canvas centre as far as the file tells.
+    bool centred = false;
+};
+
+// The pictures of the scene `name` under assets/scenes, and of every template it holds or names,
+// each once, shown ones first. Empty (and quiet) for a scene that does not exist or does not
+// parse: loading it reports that.
+std::vector<ScenePicture> FindScenePictures(const std::string& name);
+
+}  // namespace dul
