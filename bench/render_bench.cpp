@@ -112,7 +112,8 @@ void BM_RawGeometry(benchmark::State& state) {
     std::vector<Run> runs;
     for (const DrawCmd& c : list.cmds) {
         if (c.kind != DrawCmd::Kind::Quad) continue;
-        SDL_Texture* tex = c.sprite ? sdl.PictureTexture(*c.sprite, view.scale) : nullptr;
+        SDL_FRect uv{0, 0, 1, 1};
+        SDL_Texture* tex = c.sprite ? sdl.PictureTexture(*c.sprite, view.scale, &uv) : nullptr;
         if (runs.empty() || runs.back().tex != tex) runs.push_back({tex, {}, {}});
         Run& r = runs.back();
         int base = int(r.v.size());
@@ -122,7 +123,7 @@ void BM_RawGeometry(benchmark::State& state) {
             r.v.push_back(
                 {{view.screen.x * 0.5f + v.pos.x * view.scale, view.screen.y * 0.5f - v.pos.y * view.scale},
                  col,
-                 {v.uv.x, v.uv.y}});
+                 {uv.x + v.uv.x * uv.w, uv.y + v.uv.y * uv.h}});
         }
         for (int i : {0, 1, 2, 0, 2, 3}) r.idx.push_back(base + i);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/registry.h"
 
@@ -91,29 +92,65 @@ void CircleCollider2D::WorldCircle(Vec2& centre, float& r) const {
     r = radius * std::max(sx, sy);
 }
 
-bool Overlaps(const Collider2D& a, const Collider2D& b) {
-    if (a.IsCircle() && b.IsCircle()) {
-        Vec2 c1, c2;
-        float r1, r2;
-        a.WorldCircle(c1, r1);
-        b.WorldCircle(c2, r2);
-        Vec2 d = c1 - c2;
-        return Dot(d, d) <= (r1 + r2) * (r1 + r2);
+// A trigger shape in world space, with its bounding box.
+struct PhysicsShape {
+    bool circle = false;
+    Vec2 p[4];
+    Vec2 c;
+    float r = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+using Shape = PhysicsShape;
+
+// Each live trigger once a step: its object, whether a body carries it, its shape.
+struct PhysicsLive {
+    Collider2D* k;
+    GameObject* g;
+    bool body;
+    PhysicsShape s;
+};
+
+namespace {
+Shape WorldShape(const Collider2D& k) {
+    Shape s;
+    s.circle = k.IsCircle();
+    if (s.circle) {
+        k.WorldCircle(s.c, s.r);
+        s.x0 = s.c.x - s.r;
+        s.x1 = s.c.x + s.r;
+        s.y0 = s.c.y - s.r;
+        s.y1 = s.c.y + s.r;
+    } else {
+        k.WorldPolygon(s.p);
+        s.x0 = s.x1 = s.p[0].x;
+        s.y0 = s.y1 = s.p[0].y;
+        for (int i = 1; i < 4; ++i) {
+            s.x0 = std::min(s.x0, s.p[i].x);
+            s.x1 = std::max(s.x1, s.p[i].x);
+            s.y0 = std::min(s.y0, s.p[i].y);
+            s.y1 = std::max(s.y1, s.p[i].y);
+        }
     }
-    if (a.IsCircle() || b.IsCircle()) {
-        const Collider2D& circ = a.IsCircle() ? a : b;
-        const Collider2D& box = a.IsCircle() ? b : a;
-        Vec2 p[4], c;
-        float r;
-        box.WorldPolygon(p);
-        circ.WorldCircle(c, r);
-        return PolyCircle(p, c, r);
-    }
-    Vec2 p[4], q[4];
-    a.WorldPolygon(p);
-    b.WorldPolygon(q);
-    return PolyPoly(p, q);
+    return s;
 }
+
+bool Touch(const Shape& a, const Shape& b) {
+    if (a.circle && b.circle) {
+        Vec2 d = a.c - b.c;
+        return Dot(d, d) <= (a.r + b.r) * (a.r + b.r);
+    }
+    if (a.circle) return PolyCircle(b.p, a.c, a.r);
+    if (b.circle) return PolyCircle(a.p, b.c, b.r);
+    return PolyPoly(a.p, b.p);
+}
+
+uint64_t ObjectKey(const GameObject* g) { return (uint64_t(g->Slot()) << 32) | uint64_t(g->Generation()); }
+}  // namespace
+
+bool Overlaps(const Collider2D& a, const Collider2D& b) { return Touch(WorldShape(a), WorldShape(b)); }
+
+Physics2D::Physics2D(Engine& e) : engine_(e) {}
+Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::Install(Engine& e) {
     if (Physics2D* w = e.FindService<Physics2D>()) return *w;
@@ -136,41 +173,62 @@ void Physics2D::Unregister(Collider2D* c) {
 
 void Physics2D::Step() {
     std::erase_if(colliders_, [](const Ref<Collider2D>& r) { return !r.get(); });
-    now_.clear();
+    live_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D* a = colliders_[i].get();
-        if (!a->isActiveAndEnabled() || !a->isTrigger) continue;
-        for (size_t j = i + 1; j < colliders_.size(); ++j) {
-            Collider2D* b = colliders_[j].get();
-            if (!b->isActiveAndEnabled() || !b->isTrigger) continue;
-            GameObject* ga = a->gameObject();
-            GameObject* gb = b->gameObject();
-            if (ga == gb) continue;
-            if (!a->AttachedBody() && !b->AttachedBody()) continue;
-            if (!Overlaps(*a, *b)) continue;
-            Pair p;
-            bool swap = ga->Slot() > gb->Slot();
-            p.a = swap ? gb : ga;
-            p.b = swap ? ga : gb;
-            p.ca = swap ? b : a;
-            p.cb = swap ? a : b;
-            if (std::find(now_.begin(), now_.end(), p) == now_.end()) now_.push_back(p);
+        Collider2D* k = colliders_[i].get();
+        if (!k->isActiveAndEnabled() || !k->isTrigger) continue;
+        live_.push_back({k, k->gameObject(), k->AttachedBody() != nullptr, WorldShape(*k)});
+    }
+    // Sort and sweep along x: only shapes whose boxes overlap are tested; the pairs found are
+    // then taken in the order of registration, as a test of every pair would find them.
+    std::vector<PhysicsLive>& l = live_;
+    sweep_.resize(l.size());
+    for (size_t i = 0; i < l.size(); ++i) sweep_[i] = i;
+    std::sort(sweep_.begin(), sweep_.end(), [&](size_t a, size_t b) { return l[a].s.x0 < l[b].s.x0; });
+    candidates_.clear();
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+        const PhysicsLive& a = l[sweep_[i]];
+        for (size_t j = i + 1; j < sweep_.size(); ++j) {
+            const PhysicsLive& b = l[sweep_[j]];
+            if (b.s.x0 > a.s.x1) break;
+            if (b.s.y0 > a.s.y1 || b.s.y1 < a.s.y0) continue;
+            if (a.g == b.g || (!a.body && !b.body)) continue;
+            candidates_.push_back(std::minmax(sweep_[i], sweep_[j]));
         }
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+    now_.clear();
+    nowKeys_.clear();
+    for (auto [i, j] : candidates_) {
+        const PhysicsLive &a = l[i], &b = l[j];
+        if (!Touch(a.s, b.s)) continue;
+        bool swap = a.g->Slot() > b.g->Slot();
+        const PhysicsLive& first = swap ? b : a;
+        const PhysicsLive& second = swap ? a : b;
+        if (!nowKeys_.insert({ObjectKey(first.g), ObjectKey(second.g)}).second) continue;
+        Pair p;
+        p.a = first.g;
+        p.b = second.g;
+        p.ca = first.k;
+        p.cb = second.k;
+        p.key = {ObjectKey(first.g), ObjectKey(second.g)};
+        now_.push_back(p);
     }
     // Buffer every change first, then dispatch, so handlers that move or destroy things do not
     // disturb this step's findings.
     events_.clear();
     std::vector<bool> enters;
     for (auto& p : now_)
-        if (std::find(contacts_.begin(), contacts_.end(), p) == contacts_.end()) {
+        if (!contactKeys_.count(p.key)) {
             events_.push_back(p);
             enters.push_back(true);
         }
     for (auto& p : contacts_)
-        if (std::find(now_.begin(), now_.end(), p) == now_.end()) {
+        if (!nowKeys_.count(p.key)) {
             events_.push_back(p);
             enters.push_back(false);
         }
+    contactKeys_.swap(nowKeys_);
     contacts_.swap(now_);
     auto events = events_;
     for (size_t i = 0; i < events.size(); ++i) {

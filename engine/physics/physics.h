@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -45,6 +48,8 @@ public:
 
 bool Overlaps(const Collider2D& a, const Collider2D& b);
 
+struct PhysicsLive;
+
 // Contacts are found once per frame after the updates and tweens, buffered, then dispatched:
 // OnTriggerEnter2D / OnTriggerExit2D to the components of both objects, one enter and one exit
 // per pair of objects however many shapes touch.
@@ -57,7 +62,8 @@ class Physics2D {
 public:
     static Physics2D& Install(Engine& e);
     static Physics2D* Of(Engine& e);
-    explicit Physics2D(Engine& e) : engine_(e) {}
+    explicit Physics2D(Engine& e);
+    ~Physics2D();
     void Step();
 
     void Register(Collider2D* c);
@@ -65,14 +71,24 @@ public:
     size_t ContactCount() const { return contacts_.size(); }
 
 private:
+    using Key = std::pair<uint64_t, uint64_t>;  // slot and generation of each side
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    };
     struct Pair {
         Ref<GameObject> a, b;  // a's slot < b's slot
         Ref<Collider2D> ca, cb;  // a representative shape of each side
+        Key key;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
     Engine& engine_;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Pair> contacts_, now_, events_;
+    std::unordered_set<Key, KeyHash> contactKeys_, nowKeys_;
+    // scratch of the step, kept between frames
+    std::vector<PhysicsLive> live_;
+    std::vector<size_t> sweep_;
+    std::vector<std::pair<size_t, size_t>> candidates_;
 };
 
 }  // namespace dul

@@ -52,6 +52,9 @@ public:
     void BeginFrame(const dul::RenderView& view);
     // One line per picture held: path, bytes, pixels per unit, crop, atlas page; then pages, texts.
     std::string CacheReport() const;
+    // Whether a texture of this renderer has no transparent pixel (drawn without blending at full
+    // alpha).
+    bool Opaque(SDL_Texture* t) const { return opaque_.count(t) > 0; }
     // Waits for every picture being prepared (benchmarks, tests).
     void FinishPreparing();
 

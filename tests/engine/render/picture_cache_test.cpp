@@ -37,8 +37,9 @@ TEST(FlatSvgColour, OnlyOnePlainOpaqueRectOverTheWholeViewIsFlat) {
     for (const Case& c : cases) {
         SDL_Color col{0, 0, 0, 0};
         EXPECT_EQ(dulsdl::FlatSvgColour(svg(c.body), col), c.flat) << c.body;
-        if (c.flat && std::string(c.body).find("102030") != std::string::npos)
+        if (c.flat && std::string(c.body).find("102030") != std::string::npos) {
             EXPECT_TRUE(col.r == 0x10 && col.g == 0x20 && col.b == 0x30 && col.a == 255);
+        }
     }
 }
 
