@@ -66,8 +66,12 @@ double PeakRssMiB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+struct AssetRoot {
+    AssetRoot() { Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets"); }
+};
+
 // The game as a headless run sets it up, drawing offscreen at 1080 × 1920.
-struct Game {
+struct Game : AssetRoot {
     Engine e;
     std::unique_ptr<Renderer> renderer;
     double markWall = 0, markCpu = 0;

@@ -115,6 +115,7 @@ int PartDrawList() {
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sr, &info);
+    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
     Engine e;
     e.platform().screen = {float(kW), float(kH)};
     e.platform().dpi = 440;
@@ -415,6 +416,7 @@ void Play(const std::string& cpus, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device needed, none waited for
     std::string a1 = argc > 1 ? argv[1] : "";
     if (a1 == "--child-drawlist") return PartDrawList();
     if (a1 == "--child-idle-game") return ChildIdleGame();

@@ -120,6 +120,35 @@ bool Range(float a, float b, float lo, float hi, float& s0, float& s1) {
     return s1 > s0;
 }
 
+// What is shown of a picture centred on the view at its own size, in raster pixels at q; empty when
+// that is most of it.
+SDL_Rect CentredCrop(Vec2 size, float q, Vec2 canvas, int fullW, int fullH) {
+    float vx = std::min(size.x, canvas.x), vy = std::min(size.y, canvas.y);
+    int x0 = std::max(0, int(std::floor((size.x - vx) * 0.5f * q)) - kCropMargin);
+    int y0 = std::max(0, int(std::floor((size.y - vy) * 0.5f * q)) - kCropMargin);
+    int x1 = std::min(fullW, int(std::ceil((size.x + vx) * 0.5f * q)) + kCropMargin);
+    int y1 = std::min(fullH, int(std::ceil((size.y + vy) * 0.5f * q)) + kCropMargin);
+    if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) return {x0, y0, x1 - x0, y1 - y0};
+    return {0, 0, 0, 0};
+}
+
+// Rasters started before a renderer existed, by picture path, until one takes them over.
+struct Ahead {
+    std::unordered_map<std::string, RasterPool::Ticket> jobs;
+    ~Ahead() {
+        for (auto& [k, t] : jobs) {
+            RasterPool::Shared().Wait(t);
+            if (t->result) SDL_FreeSurface(t->result);
+        }
+    }
+};
+Ahead& Early() {
+    static RasterPool& pool = RasterPool::Shared();  // made first, so it outlives the jobs
+    (void)pool;
+    static Ahead a;
+    return a;
+}
+
 bool SameCmd(const DrawCmd& a, const DrawCmd& b) {
     if (a.kind != b.kind || a.sprite != b.sprite || a.texture != b.texture || a.text != b.text) return false;
     if (a.kind == DrawCmd::Kind::PushClip)
@@ -317,8 +346,8 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     // an atlas page; the quad is cut to the crop (what is cut off is off screen).
                     float tw = float(p->texW), th = float(p->texH);
                     for (auto& v : q) {
-                        v.tex_coord.x = (v.tex_coord.x * p->fullW - p->crop.x + p->area.x) / tw;
-                        v.tex_coord.y = (v.tex_coord.y * p->fullH - p->crop.y + p->area.y) / th;
+                        v.tex_coord.x = (v.tex_coord.x * p->fullW - p->held.x + p->area.x) / tw;
+                        v.tex_coord.y = (v.tex_coord.y * p->fullH - p->held.y + p->area.y) / th;
                     }
                     float s0, s1, t0, t1;
                     if (!Range(q[0].tex_coord.x, q[1].tex_coord.x, p->area.x / tw, (p->area.x + p->area.w) / tw, s0,
@@ -383,6 +412,17 @@ SdlRenderer::Picture& SdlRenderer::Entry(const Sprite& s) {
         } else {
             p.file = base + ".svg";
             p.failed = true;
+        }
+        if (auto it = Early().jobs.find(s.path); it != Early().jobs.end()) {
+            if (!p.failed && !p.bitmap) {
+                p.job = it->second;
+                inFlight_.push_back(p.path);
+            } else {
+                orphans_.push_back(it->second);
+            }
+            Early().jobs.erase(it);
+        }
+        if (p.failed) {
             LogOnce(LogLevel::Warning, "sprite:" + s.path,
                     Format("cannot draw picture %s (%s): no such file; drawn as a placeholder", s.path.c_str(),
                            p.file.c_str()));
@@ -502,6 +542,72 @@ void SdlRenderer::Drop(Picture& p) {
     }
     p.tex = nullptr;
     p.page = -1;
+}
+
+void SdlRenderer::CompactPages() {
+    // Pages mostly emptied by evictions: their pictures move together onto one new page (copied
+    // texture to texture), and the old pages go.
+    std::vector<int> sparse;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const Page& pg = pages_[i];
+        if (!pg.tex || pg.live == 0) continue;
+        double used = 0;
+        for (auto& [k, p] : pictures_)
+            if (p.page == int(i) && p.tex) used += double(p.area.w + 2 * kGutter) * (p.area.h + 2 * kGutter);
+        if (used < 0.6 * kAtlasPage * pg.h) sparse.push_back(int(i));
+    }
+    if (sparse.size() < 2) return;
+    std::vector<Picture*> move;
+    for (auto& [k, p] : pictures_)
+        if (p.tex && std::find(sparse.begin(), sparse.end(), p.page) != sparse.end()) move.push_back(&p);
+    std::stable_sort(move.begin(), move.end(), [](const Picture* a, const Picture* b) { return a->area.h > b->area.h; });
+    std::vector<SDL_Rect> at;
+    int x = 0, y = 0, shelf = 0;
+    for (Picture* p : move) {
+        int w = p->area.w + 2 * kGutter, h = p->area.h + 2 * kGutter;
+        if (x + w > kAtlasPage) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        at.push_back({x + kGutter, y + kGutter, p->area.w, p->area.h});
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    int height = y + shelf;
+    if (height > kAtlasPage) return;
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kAtlasPage, height);
+    if (!t) return;
+    SDL_Texture* was = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, t);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    for (size_t i = 0; i < move.size(); ++i) {
+        SDL_SetTextureBlendMode(move[i]->tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, move[i]->tex, &move[i]->area, &at[i]);
+    }
+    SDL_SetRenderTarget(r_, was);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    for (int i : sparse) {
+        SDL_DestroyTexture(pages_[size_t(i)].tex);
+        pages_[size_t(i)] = Page{};
+    }
+    Page pg;
+    pg.tex = t;
+    pg.h = height;
+    pg.live = int(move.size());
+    int page = int(sparse[0]);
+    pages_[size_t(page)] = pg;
+    for (size_t i = 0; i < move.size(); ++i) {
+        move[i]->tex = t;
+        move[i]->page = page;
+        move[i]->area = at[i];
+        move[i]->texH = height;
+    }
 }
 
 void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch) {
@@ -629,6 +735,7 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     p.fullW = t->fullW;
     p.fullH = t->fullH;
     p.crop = {t->x0, t->y0, t->x1 - t->x0, t->y1 - t->y0};
+    p.held = p.crop;
     p.cropChecked = false;
     ++stats_.rasterised;
     return true;
@@ -765,6 +872,7 @@ SdlRenderer::Resolved SdlRenderer::Resolve(const DrawCmd& c) {
             p.fullW = surf->w;
             p.fullH = surf->h;
             p.crop = p.area;
+            p.held = p.area;
             p.q = s.size.x > 0 ? surf->w / s.size.x : 1;
             if (p.tex && AllOpaque(surf)) opaque_.insert(p.tex);
             if (!p.tex) p.failed = true;
@@ -843,15 +951,36 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole) {
             crop = p.crop;  // as it was cropped when last shown
         } else if (sp.centred && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
-            // Centred at its own size: what the view holds of it.
-            float vx = std::min(s.size.x, canvas.x), vy = std::min(s.size.y, canvas.y);
-            int x0 = std::max(0, int(std::floor((s.size.x - vx) * 0.5f * q)) - kCropMargin);
-            int y0 = std::max(0, int(std::floor((s.size.y - vy) * 0.5f * q)) - kCropMargin);
-            int x1 = std::min(fullW, int(std::ceil((s.size.x + vx) * 0.5f * q)) + kCropMargin);
-            int y1 = std::min(fullH, int(std::ceil((s.size.y + vy) * 0.5f * q)) + kCropMargin);
-            if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) crop = {x0, y0, x1 - x0, y1 - y0};
+            crop = CentredCrop(s.size, q, canvas, fullW, fullH);  // centred at its own size
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
+    }
+}
+
+void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float q, Vec2 canvas) {
+    for (const ScenePicture& sp : pictures) {
+        const Sprite& s = *sp.sprite;
+        if (!sp.shown || s.missing || s.size.x <= 0 || s.size.y <= 0 || Early().jobs.count(s.path)) continue;
+        std::string file = Resources::AssetRoot() + "/Resources/" + s.path + ".svg";
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        auto t = std::make_shared<SvgRequest>();
+        t->file = file;
+        t->size = s.size;
+        t->scale = std::min(q, kMaxPictureSide / std::max(s.size.x, s.size.y));
+        int fullW = int(std::ceil(s.size.x * t->scale)), fullH = int(std::ceil(s.size.y * t->scale));
+        if (sp.centred && double(fullW) * fullH > kLargePicturePixels) {
+            SDL_Rect c = CentredCrop(s.size, t->scale, canvas, fullW, fullH);
+            if (c.w > 0) {
+                t->x0 = c.x;
+                t->y0 = c.y;
+                t->x1 = c.x + c.w;
+                t->y1 = c.y + c.h;
+            }
+        }
+        t->priority = kCurrent;
+        RasterPool::Shared().Submit(t);
+        Early().jobs[s.path] = t;
     }
 }
 
@@ -871,6 +1000,7 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
         }
     }
     DropDeadUploads();
+    CompactPages();
     scene_ = scene;
     sceneFrame_ = frameNo_;
     // What was freed goes back to the system, from every thread's heap.

@@ -40,6 +40,11 @@ public:
     void SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) override;
     size_t TextureBytes() const override;
 
+    // Starts the pictures of a scene on the raster pool before any renderer exists (a window and its
+    // renderer take long to come up), to be drawn at `pixelsPerUnit` on a view of `canvas` units;
+    // the next renderer made takes them over.
+    static void PrepareAhead(const std::vector<dul::ScenePicture>& pictures, float pixelsPerUnit, dul::Vec2 canvas);
+
     // Saves the last drawn frame as a PNG file; false (one log line) on failure.
     bool SavePng(const std::string& file);
 
@@ -88,7 +93,8 @@ private:
         SDL_Rect area{0, 0, 0, 0};   // where it lies in tex
         int texW = 0, texH = 0;      // tex's size
         int fullW = 0, fullH = 0;    // the whole picture's raster at q
-        SDL_Rect crop{0, 0, 0, 0};   // the part of that raster it holds
+        SDL_Rect crop{0, 0, 0, 0};   // the part of that raster it was made for (what shows)
+        SDL_Rect held{0, 0, 0, 0};   // what its texture holds of that raster
         float q = 0;                 // pixels per unit it was rasterised at
         bool failed = false, bitmap = false, flat = false, opaque = false;
         bool cropChecked = false, whole = false;  // whole: shown in ways no crop holds
@@ -134,6 +140,7 @@ private:
     void Drop(Picture& p);
     // Puts the small pictures of a batch of finished rasters on atlas pages of their own.
     void PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch);
+    void CompactPages();
     void Evict(const std::vector<std::string>& keep);
     void PrepareFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).

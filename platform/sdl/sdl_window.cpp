@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/codec.h"
 #include "engine/render/render_system.h"
+#include "engine/render/scene_pictures.h"
 #include "platform/headless/input_script.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -137,6 +138,13 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
             ww = std::max(1, int(ww * s));
             wh = std::max(1, int(wh * s));
         }
+    }
+    // The first scene's pictures rasterise while the window and its renderer come up.
+    if (!engine.ActiveSceneName().empty()) {
+        Vec2 screen = emulated ? Vec2{float(o.screenWidth), float(o.screenHeight)} : Vec2{float(ww), float(wh)};
+        float scale = std::min(screen.x / Engine::kReferenceWidth, screen.y / Engine::kReferenceHeight);
+        float fit = emulated ? std::min(float(ww) / screen.x, float(wh) / screen.y) : 1.f;
+        SdlRenderer::PrepareAhead(FindScenePictures(engine.ActiveSceneName()), scale * fit, screen * (1 / scale));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
