@@ -21,11 +21,12 @@ LogLevel ToLogLevel(int level) {
     }
 }
 
-// The toast's look: a dark pill low on the screen, a short cream line on it.
-constexpr Vec2 kPillCentre{0, -425};  // just below the menu's bottom row
-constexpr Vec2 kPillSize{480, 80};
-constexpr float kTextWidth = 430;
-constexpr float kFontSize = 30, kMinFontSize = 18;
+// The toast's look: a dark pill near the bottom edge of the screen, a short cream line on it. On a
+// screen no taller than the stage it still ends below the main menu's bottom row (at y -385).
+constexpr float kPillAboveBottom = 12;
+constexpr Vec2 kPillSize{432, 72};
+constexpr float kTextWidth = 387;
+constexpr float kFontSize = 27, kMinFontSize = 18;
 constexpr double kFade = 0.2;
 constexpr Color kCream{1.f, 0xF4 / 255.f, 0xE0 / 255.f, 1.f};
 
@@ -98,7 +99,10 @@ void JavaBridge::Draw(DrawList& list) {
     const float alpha = float(std::clamp(std::min(age, t->seconds - age) / kFade, 0.0, 1.0));
     if (alpha <= 0) return;
     if (!pill_) pill_ = Resources::LoadSprite("GameImages/Common/Toast");
-    Affine at = Affine::TRS(kPillCentre, 0, {1, 1});
+    const float bottom = engine_.ScreenToWorld({0, 0}).y;
+    Affine at = Affine::TRS({engine_.ScreenToWorld({engine_.platform().ScreenSize().x / 2, 0}).x,
+                             bottom + kPillAboveBottom + kPillSize.y / 2},
+                            0, {1, 1});
     list.AddSprite(pill_.get(), {-kPillSize.x / 2, -kPillSize.y / 2, kPillSize.x, kPillSize.y}, at, {1, 1, 1, alpha});
     if (t->text.empty()) return;
     // A longer line gets a smaller font before it wraps; the pill keeps its size.

@@ -77,11 +77,31 @@ void SettingsButton::ShowNextButton(const std::string& scene, bool doAnimate) {
     GameObject* n = nextButton.get();
     if (n) n->SetActive(true);
     if (AdsManager* service = FindAdsManager()) service->HideBanner();
-    if (!doAnimate) return;
-    if (n)
-        if (auto* tween = n->GetComponent<TransformTween>()) tween->Play();
-    if (ParticleSystem* p = successParticles.get()) p->Play();
-    if (Sfx* s = sfx.get()) s->PlaySoundEffect(applaudeSound);
+    auto* pop = n ? n->GetComponent<TransformTween>() : nullptr;
+    if (pop && doAnimate) pop->Play();
+    if (doAnimate) {
+        if (ParticleSystem* p = successParticles.get()) p->Play();
+        if (Sfx* s = sfx.get()) s->PlaySoundEffect(applaudeSound);
+    }
+    if (n) PulseNextButton(n, pop);
+}
+
+// The next button breathes while it waits, so a child sees where to go: from its rest scale to
+// 6 % bigger and back, after its pop-in (if one is running) has ended.
+void SettingsButton::PulseNextButton(GameObject* n, const TransformTween* pop) {
+    Vec3 rest = n->localScale;
+    float after = 0;
+    if (pop && pop->property == TransformTween::Property::Scale && !pop->relative && pop->IsPlaying()) {
+        rest = pop->to;
+        after = pop->delay + pop->duration;
+    }
+    pulse_.Kill();
+    Ref<GameObject> button(n);
+    pulse_ = Tweens::Value(0, 1, kNextPulseSeconds, [button, rest](float v) {
+                 if (GameObject* b = button.get()) b->localScale = rest * (1 + (kNextPulse - 1) * v);
+             }, n)
+                 .SetDelay(after)
+                 .SetLoops(-1, LoopType::Yoyo);
 }
 
 void SettingsButton::ShowBackButton(const std::string& scene) {

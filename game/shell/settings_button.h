@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
 #include "game/shell/dialogs_script.h"
 #include "game/shell/sfx.h"
@@ -58,7 +60,9 @@ public:
     void Update() override;
 
     // --- step navigation
+    // Shown, the next button keeps a gentle pulse (6 % bigger and back, 1.6 s a round).
     void ShowNextButton(const std::string& scene, bool doAnimate);
+    static constexpr float kNextPulse = 1.06f, kNextPulseSeconds = 0.8f;
     void ShowBackButton(const std::string& scene);
     void HideBackButton();
     void NextClicked();
@@ -79,11 +83,13 @@ public:
 private:
     void PlayButtonSound();
     void MirrorNextButton();
+    void PulseNextButton(dul::GameObject* n, const dul::TransformTween* pop);
     dul::Vec3 mirroredFrom_;  // the bar's world position when the next button was last placed
     dul::Routine EnableClick(float seconds);
 
     int crossSubscription_ = 0;  // ActiveSettingsButton on the snapshot's cross, once
     bool clickLocked_ = false;   // EnableClick is waiting
+    dul::Tween pulse_;           // the next button's, while it waits
 };
 
 }  // namespace dulcino

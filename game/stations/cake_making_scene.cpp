@@ -177,17 +177,30 @@ void CakeMakingScene::PutButter() {
         if (!it) return;
         GameObject* g = it->gameObject();
         // The slices are the children after the shadow and the front image, the last one first.
+        // Each slides to the same spot in the bowl; on its way it goes in behind the bowl's front
+        // rim (among the bowl's contents), not over it.
+        std::vector<Ref<GameObject>> slices;
+        for (int i = g->childCount() - 1; i >= 2; --i) slices.emplace_back(g->GetChild(i));
+        const Vec2 into = g->TransformPoint({-195, 14});
+        GameObject* pieces = s.butter.get();
+        Ref<GameObject> behindRim(pieces ? pieces->parent() : nullptr);
         float delay = 0.1f;
-        for (int i = g->childCount() - 1; i >= 2; --i, delay += 0.15f) {
-            Ref<GameObject> slice(g->GetChild(i));
-            Tweens::LocalMove(slice.get(), {-195, 14, 0}, 0.45f)
+        for (Ref<GameObject>& slice : slices) {
+            GameObject* sl = slice.get();
+            Tweens::Move(sl, {into.x, into.y, sl->position().z}, 0.45f)
                 .SetDelay(delay)
+                .OnStart([slice, behindRim] {
+                    GameObject* piece = slice.get();
+                    GameObject* contents = behindRim.get();
+                    if (piece && contents) piece->SetParent(contents, true);
+                })
                 .OnComplete(s.Later([slice](CakeMakingScene& s2) {
                     if (GameObject* sl = slice.get()) sl->SetActive(false);
                     GameObject* pieces = s2.butter.get();
                     if (pieces && s2.butterPiecesShown_ < pieces->childCount())
                         pieces->GetChild(s2.butterPiecesShown_++)->SetActive(true);
                 }));
+            delay += 0.15f;
         }
     }));
     After(1.3f, [ri](CakeMakingScene& s) { s.Finish(ri.get()); });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/sharing/my_lib_caller.h"
 #include "game/sharing/show_toast.h"
 #include "tests/support/fixture.h"
@@ -149,6 +151,39 @@ TEST_F(ToastsOffAndroid, DoNothingAtAll) {
     EXPECT_TRUE(Story().empty());
     EXPECT_EQ(E().platform().clipboard, "before");
     EXPECT_EQ(bridge->Showing(), nullptr);
+}
+
+// A toast stands near the bottom edge of every screen, whole, and over none of the main menu's
+// buttons (on a tall phone the screen reaches far below the menu's bottom row).
+class ToastPlace : public test::EngineTest {};
+
+TEST_F(ToastPlace, NearTheBottomEdgeAndClearOfTheMenusButtons) {
+    for (Vec2 px : {Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{768, 1024}, Vec2{540, 960}, Vec2{1280, 800}}) {
+        SCOPED_TRACE(testing::Message() << px.x << "x" << px.y);
+        E().platform().screen = px;
+        InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
+        RenderSystem& rs = RenderSystem::Install(E());
+        LoadScene("MainMenuScene");
+        Step();
+        Find("Toast")->GetComponent<ShowToast>()->showToastOnUiThread("Snapshot saved to gallery!");
+        RunFor(0.5);
+        const DrawCmd* pill = nullptr;
+        for (auto& c : rs.frame().cmds)
+            if (c.sprite && c.sprite->path == "GameImages/Common/Toast") pill = &c;
+        ASSERT_NE(pill, nullptr);
+        Rect r{pill->v[0].pos.x, pill->v[0].pos.y, pill->v[2].pos.x - pill->v[0].pos.x, pill->v[2].pos.y - pill->v[0].pos.y};
+        Vec2 half = E().CanvasSize() * 0.5f;
+        EXPECT_GE(r.y, -half.y) << "whole on the screen";
+        EXPECT_LE(r.y, -half.y + 40) << "near its bottom edge";
+        E().ForEachObject([&](GameObject* g) {
+            auto* img = g->GetComponent<Image>();
+            if (!g->GetComponent<Button>() || !img || !g->activeInHierarchy()) return;
+            Rect b = img->HitRect();
+            Vec2 lo = g->TransformPoint({b.x, b.y}), hi = g->TransformPoint({b.x + b.w, b.y + b.h});
+            bool apart = hi.y < r.y || lo.y > r.y + r.h || hi.x < r.x || lo.x > r.x + r.w;
+            EXPECT_TRUE(apart) << "the toast touches " << g->Path();
+        });
+    }
 }
 
 }  // namespace

@@ -111,7 +111,29 @@ TEST_F(BarTest, ShowNextButtonWithAndWithoutItsAnimation) {
             EXPECT_LT(next->localScale.x, 0.5f);  // popping in from nothing
         }
         RunFor(1.0);
-        EXPECT_NEAR(next->localScale.x, 1, 1e-3);
+        // Popped in or not, it is at its rest scale, breathing a little while it waits.
+        EXPECT_GE(next->localScale.x, 1 - 1e-3);
+        EXPECT_LE(next->localScale.x, SettingsButton::kNextPulse + 1e-3);
+    }
+}
+
+// The next button keeps a gentle pulse for as long as it waits: from its rest scale to 6 %
+// bigger and back, every 1.6 s, after its pop-in; without a pop-in at once.
+TEST_F(BarTest, TheNextButtonPulsesWhileItWaits) {
+    for (bool animate : {true, false}) {
+        SCOPED_TRACE(animate);
+        Open();
+        bar->ShowNextButton("PouringScene", animate);
+        RunFor(animate ? 0.6 : 0.0);
+        float lo = 10, hi = 0;
+        for (int i = 0; i < int(10 / dt); ++i) {
+            Step();
+            lo = std::min(lo, next->localScale.x);
+            hi = std::max(hi, next->localScale.x);
+        }
+        EXPECT_NEAR(lo, 1, 0.01);
+        EXPECT_NEAR(hi, SettingsButton::kNextPulse, 0.01);
+        EXPECT_NEAR(next->localScale.x, next->localScale.y, 1e-6);
     }
 }
 

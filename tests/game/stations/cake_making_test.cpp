@@ -329,5 +329,42 @@ TEST_F(StationTest, EachEggBreaksInTurnAndTheStationMovesOnAfterTheThird) {
     EXPECT_NEAR(shelf->localPosition().x, -470, 1e-3);
 }
 
+// The butter's slices go into the bowl behind its front rim, not over it: from the moment each
+// starts sliding it is drawn among the bowl's contents, before the bowl's front picture.
+TEST_F(StationTest, TheButterSlicesSlideInBehindTheBowlsFrontRim) {
+    Item* it = nullptr;
+    while ((it = WaitForOffer(12)) && it->gameObject()->name != "Butter") {
+        CarryToBowl(it);
+        Up(ScreenOf("Bowl", {0, 40}));
+    }
+    ASSERT_NE(it, nullptr);
+    GameObject* butter = it->gameObject();
+    std::vector<Ref<GameObject>> slices;
+    std::vector<Vec3> rest;
+    for (int i = 2; i < butter->childCount(); ++i) {
+        slices.emplace_back(butter->GetChild(i));
+        rest.push_back(butter->GetChild(i)->localPosition());
+    }
+    ASSERT_EQ(slices.size(), 3u);
+    GameObject* contents = Find("BowlContents");
+    ASSERT_LT(contents->GetSiblingIndex(), Find("Bowl")->GetSiblingIndex()) << "the contents are drawn first";
+    CarryToBowl(it);
+    Up(ScreenOf("Bowl", {0, 40}));
+    std::vector<bool> wentIn(slices.size(), false);
+    for (int f = 0; f < int(1.3 / dt); ++f) {
+        Step();
+        for (size_t i = 0; i < slices.size(); ++i) {
+            GameObject* g = slices[i].get();
+            ASSERT_NE(g, nullptr);
+            if (g->IsChildOf(contents)) wentIn[i] = true;
+            else  // not yet on its way: where it lies on the block
+                EXPECT_EQ(g->localPosition(), rest[i]) << "slice " << i << ", frame " << f;
+        }
+    }
+    for (size_t i = 0; i < slices.size(); ++i) EXPECT_TRUE(wentIn[i]) << i;
+    for (auto& sl : slices) EXPECT_FALSE(sl->activeSelf()) << "each is in the bowl by now";
+    EXPECT_EQ(Count("butter"), 1);
+}
+
 }  // namespace
 }  // namespace dulcino

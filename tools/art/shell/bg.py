@@ -111,7 +111,10 @@ def splash():
     shapes = [heart_at(PINK, 0.22, 16), dot_at(BUTTER, 0.35, 9), spark_at('#FFFFFF', 0.8, 16)]
     pat = scatter(11, 26, (40, 120, 920, 800), shapes, avoid=[(250, 380, 710, 860)])
     pat += side_scatter(12, 14, 60, 800, shapes) + scatter(14, 8, (40, -40, 920, 60), shapes)
-    bun = bunting((-20, 180), (480, 330), (980, 180), 11) + side_swags((-20, 180), (980, 180), 120, 5)
+    # The string stays below the stage's top edge (y 240 here) where it crosses the screen, so a
+    # screen no taller than the stage (a 3:4 tablet) still shows it whole; the flags end above
+    # the logo's cherry.
+    bun = bunting((-20, 250), (480, 290), (980, 250), 11, size=50) + side_swags((-20, 250), (980, 250), 110, 5, size=50)
     body = '\n'.join([w, centred('\n'.join([g, pat, bun])), counter(822 + OY)])
     write('SplashScene', 'Background', W, H, body, d1 + d2)
 

@@ -21,7 +21,7 @@ def title():
              f'<path d="M284,30 Q288,12 304,6" fill="none" stroke="{CHOC}" stroke-width="4" stroke-linecap="round"/>')
     b.append(f'<circle cx="280" cy="40" r="19" fill="{STRAW}" stroke="{OUT}" stroke-width="5"/>')
     b.append(highlight(274, 33, 6, 4, op=0.8))
-    b.append(highlight(190, 128, 14, 6, rot=-20, op=0.5))
+    b.append(highlight(221, 112, 9, 4, rot=-20, op=0.5))  # on the top tier's sponge, clear of every outline
     # ribbon tails behind the band, with their folds
     for s in (1, -1):
         X = (lambda x: x) if s == 1 else (lambda x: W - x)
