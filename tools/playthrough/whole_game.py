@@ -44,25 +44,6 @@ def shifted(lines, start):
     return out
 
 
-def drag(t, piece, dx, dy):
-    return [f"{t:.4f} down @{piece}", f"{t + 0.1:.4f} move @Cake {dx * 0.8:g} {dy * 0.8:g}",
-            f"{t + 0.2:.4f} move @Cake {dx:g} {dy:g}", f"{t + 0.3:.4f} up @Cake {dx:g} {dy:g}"]
-
-
-def decoration():
-    """The decoration station's own play-through; until there is one, a few pieces and on."""
-    if os.path.exists(os.path.join(STATIONS, "decoration_playthrough.input")):
-        return station("decoration")
-    return (tap(1.0, "@3")                                  # the night sky and its table
-            + tap(1.5, "@CreamButton") + tap(1.9, "@4")     # a cream
-            + tap(2.4, "@FruitButton") + tap(2.8, "@2")     # a strawberry, to the left
-            + drag(3.2, "FruitPiece", -115, 62)
-            + tap(4.0, "@5") + drag(4.4, "FruitPiece", 115, 62)  # blueberries, to the right
-            + tap(5.2, "@CandlesButton") + tap(5.6, "@3")   # a candle on top
-            + tap(6.2, "@SprinklesButton") + tap(6.6, "@2")  # sprinkles on the front
-            + tap(7.5, "@NextButton"))
-
-
 FINAL = (tap(2.5, "@NoButton")          # the rate dialog opens at 2 s
          + tap(3.5, "@CameraButton")    # the picture, the preview
          + tap(6.0, "@CrossButton")
@@ -75,7 +56,7 @@ PLAN = [
     ("MixingScene", station("mixing")),
     ("PouringScene", station("pouring")),
     ("BakingScene", station("baking")),
-    ("DecorationScene", decoration()),
+    ("DecorationScene", station("decoration")),
     ("FinalScene", FINAL),
     ("MainMenuScene", ["3.0000 move 270 300"]),  # the rate dialog asks at 2 s
 ]
