@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
+#include "game/ads/admob_script.h"
+#include "game/ads/ads_manager.h"
 #include "game/shell/main_menu_scene.h"
 #include "game/shell/sound_switches.h"
 
@@ -31,17 +33,34 @@ std::string ParentsCorner::NoteText() {
 void ParentsCorner::Open() {
     ShowSwitches();
     if (Text* t = note.get()) t->SetText(NoteText());
+    // The panel uses the whole height of a landscape screen: no banner over its top (and none
+    // while a grown-up reads).
+    bannerHidden_ = false;
+    if (AdsManager* ads = FindAdsManager()) {
+        AdMobScript* provider = ads->admob.get();
+        if (provider && provider->bannerView && provider->bannerView->IsVisible()) {
+            ads->HideBanner();
+            bannerHidden_ = true;
+        }
+    }
     gameObject()->SetActive(true);
+}
+
+void ParentsCorner::Close() {
+    gameObject()->SetActive(false);
+    if (bannerHidden_)
+        if (AdsManager* ads = FindAdsManager()) ads->ShowBanner();
+    bannerHidden_ = false;
 }
 
 void ParentsCorner::CloseClicked() {
     if (Sfx* s = Sfx::Find()) s->PlayButtonSound();
-    gameObject()->SetActive(false);
+    Close();
 }
 
 void ParentsCorner::Update() {
     // The back key closes the corner, not the game.
-    if (Engine::Current().ConsumeKeyDown(Key::Escape)) gameObject()->SetActive(false);
+    if (Engine::Current().ConsumeKeyDown(Key::Escape)) Close();
 }
 
 void ParentsCorner::ShowSwitches() {

@@ -13,7 +13,8 @@ class MainMenuScene;
 // The parents' corner of the main menu, behind the parental gate: the music and sound switches
 // (the same preferences as the menu's own), "Extra help" and "Tap to place" (preferences
 // "ExtraHelp" and "TapToPlace", off by default), and a short note on what the game collects and
-// how its ads are asked for. The back key or its cross closes it. Its object starts hidden in the
+// how its ads are asked for. The back key or its cross closes it. The banner stays away while it
+// is open. Its object starts hidden in the
 // scene data and is shown by Open.
 class ParentsCorner : public dul::Component {
 public:
@@ -25,6 +26,7 @@ public:
     void Update() override;
 
     void Open();
+    void Close();
     void CloseClicked();
     void MusicClicked();
     void SoundClicked();
@@ -38,6 +40,7 @@ public:
 private:
     void ShowSwitches();
     void Toggle(const char* key);
+    bool bannerHidden_ = false;  // by Open, shown again by Close
 };
 
 }  // namespace dulcino

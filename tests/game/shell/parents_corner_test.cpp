@@ -3,6 +3,8 @@
 #include "engine/core/settings.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
+#include "game/ads/admob_script.h"
+#include "game/ads/ads_manager.h"
 #include "game/ads/ads_runtime.h"
 #include "game/sharing/show_toast.h"
 #include "game/shell/main_menu_scene.h"
@@ -22,9 +24,9 @@ protected:
         Open();
     }
     // The main menu of a run on this test's data folder.
-    void Open() {
+    void Open(bool ads = false) {
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
-        Settings::Override("adsMode", "\"no-fill\"");
+        Settings::Override("adsMode", ads ? "\"fill\"" : "\"no-fill\"");
         InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         InstallAds(E(), {.network = nullptr, .settleLoads = true});
         LoadScene("MainMenuScene");
@@ -33,7 +35,7 @@ protected:
         ASSERT_NE(corner, nullptr);
     }
     // The game is closed and started again: a new engine on the same data folder.
-    void NextRun() {
+    void NextRun(bool ads = false) {
         engine.reset();
         engine = std::make_unique<Engine>();
         engine->platform().screen = screen;
@@ -43,7 +45,7 @@ protected:
         EventSystem::Install(*engine);
         Physics2D::Install(*engine);
         engine->LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
-        Open();
+        Open(ads);
     }
     void Tap(const std::string& name) {
         Vec2 p = ScreenOf(name);
@@ -112,6 +114,21 @@ TEST_F(Corner, ItsSwitchesPersistAcrossRuns) {
     Tap("ExtraHelpSwitch");
     EXPECT_EQ(PlayerPrefs().GetInt("ExtraHelp", 1), 0);
     EXPECT_EQ(corner->extraHelp->sprite, corner->switchOffSprite);
+}
+
+// The banner stays away while the corner is open (on a landscape screen it would cover the
+// panel's top and its cross) and comes back when it closes.
+TEST_F(Corner, TheBannerStaysAwayWhileItIsOpen) {
+    NextRun(true);
+    AdMobScript* provider = FindAdsManager()->admob.get();
+    ASSERT_TRUE(provider->bannerView && provider->bannerView->IsVisible());
+    Settings::Override("parentalGate", "false");
+    Tap("ParentsButton");
+    EXPECT_FALSE(provider->bannerView->IsVisible());
+    RunFor(0.4);
+    Tap("ParentsCloseButton");
+    EXPECT_FALSE(corner->isOpen());
+    EXPECT_TRUE(provider->bannerView->IsVisible());
 }
 
 }  // namespace
