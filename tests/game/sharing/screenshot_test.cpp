@@ -12,6 +12,7 @@
 #include "engine/render/codec.h"
 #include "engine/render/render_system.h"
 #include "game/sharing/screenshot_script.h"
+#include "game/sharing/show_toast.h"
 #include "platform/sdl/sdl_app.h"
 #include "tests/support/fixture.h"
 
@@ -45,6 +46,8 @@ protected:
     void SetUp() override {
         screen = {1080, 1920};
         EngineTest::SetUp();
+        // A toast comes back from the UI thread by the next frame, as in a headless run.
+        bridge = &InstallJavaBridge(E(), {.offAndroid = false, .settle = true});
         Settings::Reset();
         Settings::Override("snapshotFolder", folder());
         renderer = dulsdl::CreateOffscreenRenderer(screen);
@@ -86,6 +89,7 @@ protected:
 
     test::TempDir pictures;
     std::unique_ptr<Renderer> renderer;
+    JavaBridge* bridge = nullptr;
     ScreenShotScript* shot = nullptr;
 };
 
@@ -151,12 +155,14 @@ TEST_F(Snapshot, APressSavesTheWholeScreenWithoutThePreviewAsAJpeg) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"Dulcino12202024150405.jpg"}));
 }
 
-// A second press in the same second, with the first preview up: the same file, now holding the
-// second picture, which does not show the first preview either.
+// A second press in the same second, with the first preview and the first save's toast up: the
+// same file, now holding the second picture, which shows neither (the system draws toasts over the
+// app, outside its picture); the screen keeps the toast.
 TEST_F(Snapshot, ASecondPressInTheSameSecondReplacesTheFile) {
     shot->ScreenshotButtonClicked();
     Step(2);
     ASSERT_TRUE(PreviewShown());
+    ASSERT_NE(bridge->Showing(), nullptr) << "the first save's toast is up";
     Wall({0, 0, 1, 1});
     shot->ScreenshotButtonClicked();
     Step();
@@ -165,6 +171,9 @@ TEST_F(Snapshot, ASecondPressInTheSameSecondReplacesTheFile) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(Unlike(*saved, 0, 0, 255), 0);
     EXPECT_EQ(Unlike(*shot->_screenShot, 0, 0, 255, 0), 0);
+    auto screenNow = Texture::Create(1080, 1920);
+    ASSERT_TRUE(RenderSystem::Of(E())->ReadPixels(0, 0, 1080, 1920, *screenNow));
+    EXPECT_GT(Unlike(*screenNow, 0, 0, 255), 1000) << "the frame shown holds the toast";
 }
 
 // The game freezes a second after the press; the cross lets it run again, also when it comes
