@@ -98,7 +98,14 @@ TestAdNetwork::Settings TestAdNetwork::GetSettings() const {
 
 bool TestAdNetwork::WaitIdle(Millis timeout) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !running_; });
+  const bool held = settings_.held;
+  if (held) {
+    ++releasing_;
+    wake_.notify_all();
+  }
+  const bool idle = idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !running_; });
+  if (held) --releasing_;
+  return idle;
 }
 
 std::size_t TestAdNetwork::InFlight() const {
@@ -118,12 +125,13 @@ void TestAdNetwork::Schedule(Millis delay, std::function<void()> run) {
 void TestAdNetwork::WorkerLoop() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (jobs_.empty()) {
-      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    const bool holding = settings_.held && releasing_ == 0;
+    if (jobs_.empty() || holding) {
+      wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!settings_.held || releasing_ > 0)); });
       continue;
     }
     const auto due = jobs_.top().due;
-    if (Clock::now() < due) {
+    if (!settings_.held && Clock::now() < due) {
       wake_.wait_until(lock, due);  // woken early by a sooner job or by stop
       continue;
     }

@@ -35,6 +35,10 @@ class TestAdNetwork final : public AdNetwork {
     FillMode mode = FillMode::Fill;
     Millis latency{300};
     Millis slowLatency{4000};
+    // Tests: nothing comes back by itself. WaitIdle lets everything in flight run, in the order
+    // the latencies give, so results arrive exactly where a test waits for them and never in a
+    // frame that happens to run late on a loaded machine.
+    bool held = false;
   };
 
   inline static const std::string kNoFillMessage = "No fill.";
@@ -59,7 +63,7 @@ class TestAdNetwork final : public AdNetwork {
   Settings GetSettings() const;
 
   // Blocks until nothing is in flight (every completion has been handed on) or the timeout passes.
-  // For tests and headless runs; returns whether it became idle.
+  // For tests and headless runs; returns whether it became idle. A held network runs its jobs now.
   bool WaitIdle(Millis timeout);
   std::size_t InFlight() const;
 
@@ -88,6 +92,7 @@ class TestAdNetwork final : public AdNetwork {
   std::priority_queue<Job, std::vector<Job>, Later> jobs_;
   std::uint64_t nextSeq_ = 0;
   bool running_ = false;  // a job is being run outside the lock
+  int releasing_ = 0;     // WaitIdle calls letting a held network's jobs run
   bool stop_ = false;
   Settings settings_;
   std::thread worker_;  // last: starts after everything above exists

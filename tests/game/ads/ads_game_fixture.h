@@ -1,5 +1,6 @@
-// The ad service on a headless engine, over a recording network in front of a local test network
-// with a few milliseconds of latency; settings from assets/settings.json.
+// The ad service on a headless engine, over a recording network in front of a held local test
+// network: what is in flight comes back only when a test settles, never in a frame that merely ran
+// late; settings from assets/settings.json.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ protected:
         // The ads as the SDK has them: a tap on one opens its link at once, with no gate.
         dul::Settings::Override("parentalGate", "false");
         network = std::make_shared<mobileads::TestAdNetwork>(
-            mobileads::TestAdNetwork::Settings{mobileads::FillMode::Fill, 3ms, 40ms});
+            mobileads::TestAdNetwork::Settings{mobileads::FillMode::Fill, 3ms, 40ms, /*held=*/true});
         recorder = std::make_shared<RecordingNetwork>(network);
         runtime = &InstallAds(*engine, {recorder});
     }

@@ -1,6 +1,6 @@
-// The ad service as a run has it, over the local test network with a few milliseconds of
-// latency: made as the main menu makes it, with its first banner, interstitial and native ad
-// requested and back.
+// The ad service as a run has it, over a held local test network (what is in flight comes back
+// when the network is waited for): made as the main menu makes it, with its first banner,
+// interstitial and native ad requested and back.
 #pragma once
 #include <chrono>
 #include <memory>
@@ -24,7 +24,7 @@ struct TestAds {
         using namespace std::chrono_literals;
         dul::Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
         TestAds ads;
-        ads.network = std::make_shared<mobileads::TestAdNetwork>(mobileads::TestAdNetwork::Settings{mode, 3ms, 40ms});
+        ads.network = std::make_shared<mobileads::TestAdNetwork>(mobileads::TestAdNetwork::Settings{mode, 3ms, 40ms, /*held=*/true});
         ads.runtime = &InstallAds(e, {ads.network});
         ads.service = FindOrCreateAdsManager();
         for (int i = 0; i < 4; ++i) {

@@ -226,5 +226,29 @@ TEST_F(AdsLoadOrder, LoadCallbackRunsJustBeforeTheLoadedEvent) {
   EXPECT_EQ(ad->GetReward()->amount, 10);
 }
 
+// A held network answers nothing by itself; each wait lets everything in flight come back, the
+// shorter latency first.
+TEST(AdsHeldNetwork, AnswersOnlyWhenWaitedForInLatencyOrder) {
+  auto network = std::make_shared<TestAdNetwork>(TestAdNetwork::Settings{FillMode::Slow, 0ms, 1ms, /*held=*/true});
+  MobileAds sdk(network);
+  std::vector<std::string> order;
+  auto slow = InterstitialAd::Create(sdk, "slow");
+  slow->OnAdLoaded += [&] { order.push_back("slow"); };
+  slow->LoadAd({});
+  network->SetMode(FillMode::Fill);
+  auto quick = InterstitialAd::Create(sdk, "quick");
+  quick->OnAdLoaded += [&] { order.push_back("quick"); };
+  quick->LoadAd({});
+  std::this_thread::sleep_for(10ms);  // ten times what an unheld network would need
+  sdk.RunPendingOnMainThread();
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(network->InFlight(), 2u);
+
+  ASSERT_TRUE(network->WaitIdle(5s));
+  EXPECT_EQ(network->InFlight(), 0u);
+  sdk.RunPendingOnMainThread();
+  EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
+}
+
 }  // namespace
 }  // namespace mobileads::testing
