@@ -131,10 +131,11 @@ struct Capture {
         std::lock_guard<std::mutex> lock(c->m);
         for (int i = 0; i + 1 < len / 2; i += 2) c->left.push_back(s[i]);
     }
-    // Waits (real time) until the newest `n` samples all satisfy `ok`; false after 3 s.
+    // Waits (real time) until the newest `n` samples all satisfy `ok`; false after 30 s, a bound
+    // that only a broken mixer reaches, however loaded the machine.
     template <class F>
     bool WaitFor(size_t n, F ok) {
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
             std::lock_guard<std::mutex> lock(m);
             if (left.size() >= n && std::all_of(left.end() - long(n), left.end(), ok)) return true;

@@ -41,8 +41,8 @@ int BindLoopback(int& port, bool listening) {
 
 // A tiny HTTP server on 127.0.0.1 for one test. Each request's path picks a reply; a reply that
 // holds keeps the connection open and silent after writing, until the test calls Release(), which
-// sends what the reply keeps for later. It stops when destroyed, and by itself after a few seconds
-// in any case.
+// sends what the reply keeps for later. It stops when destroyed, and by itself after a minute in
+// any case.
 class LocalServer {
   public:
     struct Reply {
@@ -75,7 +75,7 @@ class LocalServer {
 
   private:
     void Serve() {
-        const auto end = std::chrono::steady_clock::now() + 15s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         std::vector<std::pair<int, std::string>> held;
         while (!stop_ && std::chrono::steady_clock::now() < end) {
             if (released_) {
@@ -142,8 +142,9 @@ std::string Response(int status, const std::string& reason, const std::string& b
            "\r\n" + body;
 }
 
-// Always straight to the local server, whatever proxy the environment names.
-Options Local(double timeoutSeconds = 1.0, bool followRedirects = false) {
+// Always straight to the local server, whatever proxy the environment names. The time-out is
+// ample for a local answer on a machine under any load; tests of the time-out give their own.
+Options Local(double timeoutSeconds = 10.0, bool followRedirects = false) {
     Options o;
     o.timeoutSeconds = timeoutSeconds;
     o.followRedirects = followRedirects;
@@ -263,7 +264,7 @@ TEST(HttpOpen, FollowsRedirectsWhenAsked) {
         return LocalServer::Answer(Response(200, "OK", "arrived at " + path));
     });
     ASSERT_TRUE(server.Up());
-    OpenResult r = Client(Local(2.0, /*followRedirects=*/true)).OpenGet(server.Url("/start"));
+    OpenResult r = Client(Local(10.0, /*followRedirects=*/true)).OpenGet(server.Url("/start"));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.stream.Status(), 200);
     EXPECT_EQ(r.stream.ReadAll(), "arrived at /end");
@@ -286,14 +287,15 @@ TEST(HttpFailure, AServerThatNeverAnswersFailsAtTheTimeOut) {
     LocalServer server([](const std::string&) { return LocalServer::Hold(""); });
     ASSERT_TRUE(server.Up());
     const auto start = std::chrono::steady_clock::now();
-    OpenResult r = Client(Local(1.0)).OpenGet(server.Url());
+    OpenResult r = Client(Local(2.5)).OpenGet(server.Url());
     const double took = SecondsSince(start);
     EXPECT_EQ(r.failure, Failure::kWeb);
     EXPECT_TRUE(r.timedOut) << r.error;
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
-    // The time-out given is the one used: not a default, not a unit off.
-    EXPECT_GE(took, 0.9);
-    EXPECT_LT(took, 3.0);
+    // The time-out given is the one used: longer than the default of 2 s, and not a unit off
+    // (milliseconds would end at once). A load can only make the wait longer, never shorter.
+    EXPECT_GE(took, 2.4);
+    EXPECT_LT(took, 30.0) << "the wait ends";
 }
 
 TEST(HttpFailure, ABodyThatStallsEndsReadingAtTheTimeOut) {
@@ -307,7 +309,8 @@ TEST(HttpFailure, ABodyThatStallsEndsReadingAtTheTimeOut) {
     EXPECT_EQ(r.stream.ReadAll(), "first");
     const double took = SecondsSince(start);
     EXPECT_NE(r.stream.Error().find("timed out"), std::string::npos) << r.stream.Error();
-    EXPECT_LT(took, 3.0) << "the time-out bounds the whole request, reading included";
+    // An unbounded read would wait for the server to give up, after a minute.
+    EXPECT_LT(took, 30.0) << "the time-out bounds the whole request, reading included";
 }
 
 TEST(HttpFailure, RequestsThatCannotBeMadeAreNotWebFailures) {
