@@ -53,6 +53,7 @@ void MixingScene::ShowMixingHelp() {
     GameObject* hint = h->gameObject();
     hint->SetLocalPosition(kStirFrom);
     h->ShowBackNForthHelp({kStirToX, hint->localPosition().y, 0}, kStirDelay, kStirLeg);
+    RememberMove([this] { ShowMixingHelp(); });  // what Extra help shows again
 }
 
 void MixingScene::ItemReleased(Item* item) {

@@ -38,6 +38,15 @@ void Station::ShowMoveAgain() {
 
 void Station::ExtraHelpTick() {
     if (!ExtraHelpOn() || stepRunning_) return;
+    // A held item that moves (stirring, carrying) is progress too; one held still is not.
+    if (Item* held = selectedItem.get(); held && held->isHoldingItem()) {
+        Vec3 at = held->gameObject()->position();
+        if (!(at == lastHeldAt_)) {
+            lastHeldAt_ = at;
+            NoteProgress();
+            return;
+        }
+    }
     if (Engine::Current().time().time - lastProgress_ < kIdleHintSeconds - 1e-6) return;
     ShowMoveAgain();
 }

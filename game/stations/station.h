@@ -152,6 +152,7 @@ private:
     bool stepRunning_ = false;
     std::function<void()> move_;
     double lastProgress_ = 0;
+    dul::Vec3 lastHeldAt_;
 };
 
 template <class F>

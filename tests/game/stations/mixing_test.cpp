@@ -269,5 +269,27 @@ TEST_F(MixingTest, TheHandPointsAtTheBowlThenShowsTheStirUntilTheFirstEntry) {
     }
 }
 
+// With the parents' "Extra help" on, stirring is progress: the stirring hint comes back only when
+// the held spatula has stood still for 6 s.
+TEST_F(MixingTest, ExtraHelpWaitsWhileTheChildStirsAndHintsWhenItStops) {
+    PlayerPrefs().SetInt("ExtraHelp", 1);
+    PickUp();
+    IntoBowl();
+    Stir(30);
+    Up(StirPoint());
+    PickUp();  // the spatula's first entry is over: no stirring hint with this pick-up
+    EXPECT_FALSE(help->isShowingHelp);
+    for (int i = 0; i < 160; ++i) {  // 8 s of slow stirring
+        Move(StirPoint());
+        Step(2);
+        ASSERT_FALSE(help->isShowingHelp) << "stirring, move " << i;
+    }
+    RunFor(5.5);
+    EXPECT_FALSE(help->isShowingHelp);
+    RunFor(1.0);
+    EXPECT_TRUE(help->isShowingHelp) << "held still for 6 s";
+    Up(StirPoint());
+}
+
 }  // namespace
 }  // namespace dulcino
