@@ -311,6 +311,7 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
 void SdlRenderer::DrawList(const dul::DrawList& list) {
     Harvest(false);
     PrepareFrame(list);
+    WaitForFrame(list);
     clips_.clear();
     clipEmpty_ = false;
     ApplyClip();
@@ -763,6 +764,28 @@ bool SdlRenderer::VisiblePixels(const DrawCmd& c, const Picture& p, SDL_Rect& ou
     int y1 = std::min(p.fullH, int(std::ceil(v1 * p.fullH)) + kCropMargin);
     out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     return true;
+}
+
+void SdlRenderer::WaitForFrame(const dul::DrawList& list) {
+    // What this frame cannot draw without, waited for together and installed together, so the
+    // small ones of a scene opened cold share atlas pages as prepared ones do.
+    std::vector<std::pair<Picture*, RasterPool::Ticket>> batch;
+    for (const DrawCmd& c : list.cmds) {
+        if (c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) continue;
+        auto it = pictures_.find(c.sprite->path);
+        if (it == pictures_.end()) continue;
+        Picture& p = it->second;
+        if (!p.job || p.tex || p.flat) continue;
+        RasterPool::Shared().Wait(p.job);
+        ++stats_.waited;
+        batch.emplace_back(&p, std::move(p.job));
+        p.job.reset();
+        std::erase(inFlight_, p.path);
+    }
+    if (batch.empty()) return;
+    PackAtlas(batch);
+    for (auto& [p, t] : batch)
+        if (t) Install(*p, t);
 }
 
 void SdlRenderer::PrepareFrame(const dul::DrawList& list) {

@@ -143,6 +143,7 @@ private:
     void CompactPages();
     void Evict(const std::vector<std::string>& keep);
     void PrepareFrame(const dul::DrawList& list);
+    void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;
     Resolved Resolve(const dul::DrawCmd& c);
