@@ -310,6 +310,7 @@ void Engine::OnDeactivated(GameObject* go) {
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(name));
     GameObject* g = owned_.back().get();
+    g->ownedAt_ = owned_.size() - 1;
     g->engine_ = this;
     if (parent) {
         g->parent_ = parent;
@@ -343,7 +344,8 @@ void Engine::KillObject(GameObject* go) {
     std::vector<GameObject*> all;
     std::function<void(GameObject*)> walk = [&](GameObject* g) {
         all.push_back(g);
-        for (auto* ch : g->children_) walk(ch);
+        for (auto* ch : g->children_)
+            if (!ch->destroyed_) walk(ch);  // one gone earlier in this flush is still listed
     };
     walk(go);
     for (auto* g : all) g->destroyed_ = true;
@@ -360,15 +362,45 @@ void Engine::KillObject(GameObject* go) {
             c->dying_ = true;
         }
     }
-    go->DetachFromParent();
+    if (batchDetach_) {
+        detachFrom_.push_back(go->parent_);  // its list is tidied when the flush ends
+        go->parent_ = nullptr;
+    } else {
+        go->DetachFromParent();
+    }
     for (auto* g : all) g->ReleaseHandles();
     // During a walk the memory stays until the walk is over: the frame may still hold pointers to
     // these objects and components (the update list, an event being sent, a running routine).
-    std::unordered_set<GameObject*> dead(all.begin(), all.end());
-    for (auto& p : owned_)
-        if (dead.count(p.get())) dead_.push_back(std::move(p));
-    std::erase_if(owned_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    // Each leaves the owned list in constant time: the last one takes its place.
+    for (GameObject* g : all) {
+        size_t at = g->ownedAt_;
+        if (at >= owned_.size() || owned_[at].get() != g) continue;
+        dead_.push_back(std::move(owned_[at]));
+        if (at + 1 != owned_.size()) {
+            owned_[at] = std::move(owned_.back());
+            owned_[at]->ownedAt_ = at;
+        }
+        owned_.pop_back();
+    }
     structureDirty_ = true;
+    // Lists still naming batch-destroyed objects are tidied first, then their memory goes.
+    if (!InFrame() && !batchDetach_) dead_.clear();
+}
+
+void Engine::FinishDetaching() {
+    std::sort(detachFrom_.begin(), detachFrom_.end());
+    detachFrom_.erase(std::unique(detachFrom_.begin(), detachFrom_.end()), detachFrom_.end());
+    auto gone = [](GameObject* g) { return g->destroyed_; };
+    for (GameObject* parent : detachFrom_) {
+        if (!parent) {
+            std::erase_if(roots_, gone);
+            continue;
+        }
+        // A parent destroyed in the same flush was tidied with its own parent's list.
+        if (parent->destroyed_) continue;
+        std::erase_if(parent->children_, gone);
+    }
+    detachFrom_.clear();
     if (!InFrame()) dead_.clear();
 }
 
@@ -384,6 +416,14 @@ bool Engine::DestroyPending(const GameObject* go) const {
 }
 
 void Engine::FlushDestroys() {
+    batchDetach_ = true;
+    struct Tidy {
+        Engine& e;
+        ~Tidy() {
+            e.batchDetach_ = false;
+            e.FinishDetaching();
+        }
+    } tidy{*this};
     // A destroy requested from OnDestroy joins this flush.
     while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
         auto objs = std::move(pendingDestroy_);
@@ -432,19 +472,29 @@ GameObject* Engine::Find(const std::string& name) const {
                 if (auto* g = r->Find(name.substr(slash + 1)); g && g->activeInHierarchy()) return g;
         return nullptr;
     }
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* g) {
-        if (!found && g->name == name && g->activeInHierarchy()) found = g;
-    });
-    return found;
+    return FirstObject([&](GameObject* g) { return g->name == name && g->activeInHierarchy(); });
+}
+
+GameObject* Engine::FirstObject(const std::function<bool(GameObject*)>& match) const {
+    struct Walking {
+        int& depth;
+        explicit Walking(int& d) : depth(d) { ++depth; }
+        ~Walking() { --depth; }
+    } walking(walkDepth_);
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* g) -> GameObject* {
+        if (g->destroyed_) return nullptr;
+        if (match(g)) return g;
+        for (size_t i = 0; i < g->children_.size(); ++i)
+            if (GameObject* f = walk(g->children_[i])) return f;
+        return nullptr;
+    };
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (GameObject* f = walk(roots_[i])) return f;
+    return nullptr;
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
-    GameObject* found = nullptr;
-    ForEachObject([&](GameObject* g) {
-        if (!found && g->tag == tag && g->activeInHierarchy()) found = g;
-    });
-    return found;
+    return FirstObject([&](GameObject* g) { return g->tag == tag && g->activeInHierarchy(); });
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {

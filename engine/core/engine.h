@@ -286,6 +286,9 @@ private:
     void FlushDestroys();
     void DoPendingLoad();
     void KillObject(GameObject* go);
+    void FinishDetaching();
+    // The first object in hierarchy order that `match` accepts; stops there.
+    GameObject* FirstObject(const std::function<bool(GameObject*)>& match) const;
     void AwakeTree(GameObject* go);
     void RebuildOrder();
     void CallAwake(Component* c);
@@ -316,6 +319,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<std::unique_ptr<GameObject>> dead_;  // destroyed during a walk, freed after it
+    // While a frame's destroys are flushed, the lists their objects leave are tidied once at the
+    // end, not once per object.
+    bool batchDetach_ = false;
+    std::vector<GameObject*> detachFrom_;  // parents (null: the roots) with destroyed children
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;  // hierarchy order, stable-sorted by execution order
     bool structureDirty_ = true;

@@ -123,6 +123,7 @@ private:
 
     bool active_ = true;
     bool destroyed_ = false;
+    size_t ownedAt_ = 0;  // its place in the engine's list of owned objects
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

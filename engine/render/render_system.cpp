@@ -63,6 +63,12 @@ void RenderSystem::SceneOpened(const std::string& name) {
     openedPending_ = true;
 }
 
+const std::vector<ScenePicture>& RenderSystem::PicturesOf(const std::string& name) {
+    auto it = scenePictures_.find(name);
+    if (it == scenePictures_.end()) it = scenePictures_.emplace(name, FindScenePictures(name)).first;
+    return it->second;
+}
+
 void RenderSystem::PrepareScene(const std::string& name) {
     if (std::find(toPrepare_.begin(), toPrepare_.end(), name) == toPrepare_.end()) toPrepare_.push_back(name);
     prepareAfter_ = frames_;
@@ -74,7 +80,7 @@ void RenderSystem::DrawFrame() {
     if (renderer_ && openedPending_) {
         openedPending_ = false;
         renderer_->SceneChanged(opened_, toPrepare_);
-        renderer_->Prepare(opened_, FindScenePictures(opened_), View(), true);
+        renderer_->Prepare(opened_, PicturesOf(opened_), View(), true);
     }
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
@@ -83,7 +89,7 @@ void RenderSystem::DrawFrame() {
         auto names = std::move(toPrepare_);
         toPrepare_.clear();
         for (auto& n : names)
-            if (n != engine_.ActiveSceneName()) renderer_->Prepare(n, FindScenePictures(n), View(), false);
+            if (n != engine_.ActiveSceneName()) renderer_->Prepare(n, PicturesOf(n), View(), false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -54,6 +55,10 @@ public:
 
 private:
     void SceneOpened(const std::string& name);
+    // Scene files do not change during a run: each is looked through once (by the scene before
+    // it, off the frame that opens it).
+    const std::vector<ScenePicture>& PicturesOf(const std::string& name);
+    std::unordered_map<std::string, std::vector<ScenePicture>> scenePictures_;
     Engine& engine_;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(DrawList&)>>> overlays_;
