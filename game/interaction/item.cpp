@@ -191,6 +191,11 @@ void Item::Reset() {
         flight_.Kill();
         flying_ = false;
     }
+    // A station that took the item over and put it back has ended the gesture that brought it:
+    // a finger still down since then neither carries it on nor lets it go (no moves, no drop
+    // sound); the next press picks it up afresh.
+    isHoldingItem_ = false;
+    moved_ = false;
     RemoveBody();
     GameObject* go = gameObject();
     if (GameObject* p = startParent_.get()) {

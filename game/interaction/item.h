@@ -21,6 +21,9 @@ namespace dulcino {
 //   first object of itemsToInteractWith in the scene) over 0.4 s; there the body wakes, so the
 //   station gets the same messages as for a drag, and an item nobody takes goes back as after a
 //   missed drop. Items whose move needs motion (the spatula) set placeOnTap false.
+// - Reset ends the gesture in progress: the rest of it (moves, the lift) is ignored until the
+//   next press, so a station that gives an item back while the finger stays down never sees it
+//   dragged about without its body or hears a let-go.
 class Item : public dul::Component {
 public:
     enum class AnimationType { Scale = 0, Bounce = 1, Wave = 2, None = 3 };

@@ -166,6 +166,27 @@ TEST_F(PouringTest, ABowlTouchingMoreMouldsDuringAPourStartsNothingMore) {
     EXPECT_FALSE(station->stepRunning());
 }
 
+// A finger held down through a whole pour: when the bowl is back it stays there whatever that
+// finger does next, and lifting it makes no drop sound. The next pick-up pours again.
+TEST_F(PouringTest, AFingerHeldThroughAPourNoLongerCarriesTheBowlBack) {
+    GameObject* g = bowl->gameObject();
+    CarryTo("Mold 2");
+    ASSERT_TRUE(RunUntil([&] { return !station->stepRunning(); }, 7));
+    const Vec2 rest = g->anchoredPosition();
+    for (int i = 0; i < 8; ++i) Move(ScreenOf("Mold 1", {float(i) * 10, 90}));
+    EXPECT_EQ(g->anchoredPosition(), rest);
+    EXPECT_EQ(g->parent(), Find("Canvas"));
+    Up(ScreenOf("Mold 1", {70, 90}));
+    RunFor(0.2);
+    EXPECT_EQ(g->anchoredPosition(), rest);
+    EXPECT_EQ(Count("drop"), 0);
+    EXPECT_EQ(station->moldCount, 1);
+
+    Pour("Mold 1");
+    EXPECT_EQ(station->moldCount, 2);
+    EXPECT_EQ(Count("drop"), 0);
+}
+
 TEST_F(PouringTest, OnlyANameWithMoldStartsAPour) {
     PickUp();
     GameObject* target = Mold(1);

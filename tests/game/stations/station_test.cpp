@@ -119,6 +119,33 @@ TEST_F(StationBase, TheItemContractReachesEveryStationAndADropIsTakenOnce) {
     EXPECT_TRUE(station->stepRunning());
 }
 
+// The finger stays down through the whole step. Once the station has put the cup back and made
+// it draggable again, the rest of that gesture is over for it: moves leave it at rest and the
+// lift reports no let-go. The next press is a pick-up as ever.
+TEST_F(StationBase, AnItemGivenBackWhileTheFingerStaysDownIgnoresTheRestOfThatGesture) {
+    CarryToBowl();
+    ASSERT_TRUE(station->stepRunning());
+    RunFor(1.1);
+    ASSERT_EQ(station->stepsDone, 1);
+    ASSERT_TRUE(cup->canDrag);
+    GameObject* g = cup->gameObject();
+    const Vec3 rest = g->position();
+    trace->Clear();
+    for (int i = 1; i <= 6; ++i) Move(ScreenOfWorld({-200.f + 30 * i, 250}));
+    EXPECT_EQ(g->position(), rest);
+    EXPECT_FALSE(cup->HasBody());
+    Up(ScreenOfWorld({-20, 250}));
+    Step();
+    EXPECT_EQ(g->position(), rest);
+    EXPECT_EQ(Count("drop"), 0);
+    EXPECT_EQ(station->drops, 1);
+
+    CarryToBowl();
+    EXPECT_EQ(Count("pickup"), 1);
+    EXPECT_EQ(station->drops, 2);
+    EXPECT_TRUE(station->stepRunning());
+}
+
 TEST_F(StationBase, ARefusedContactLeavesTheItemInHandAndTheNextOneCounts) {
     station->accept = false;
     CarryToBowl();
