@@ -11,6 +11,7 @@
 #include "game/shell/settings_button.h"
 #include "game/stations/decoration_item.h"
 #include "game/stations/decoration_scene.h"
+#include "game/stations/decoration_sub_item.h"
 #include "game/stations/panning_tools.h"
 #include "tests/game/shell/test_ads.h"
 #include "tests/support/fixture.h"
@@ -267,6 +268,71 @@ TEST_F(DecorationTest, TheGridScrollsUnderTheFingerAndRefillsFromItsStart) {
         Step();
         EXPECT_EQ(Thumbs().front()->name, "1");
         EXPECT_EQ(grid->anchoredPosition(), start);
+    }
+}
+
+// A piece carried onto the grid or a category bar, or off the screen, stops where a finger can
+// take it again, on every screen shape: its grip point at the top of the grid, at a bar's inner
+// side, on the screen's edge beside the grid. A press on the part that shows picks it up again.
+TEST_F(DecorationTest, APieceDraggedAwayStaysWhereAFingerCanTakeItAgain) {
+    struct Box {
+        Vec2 lo, hi;
+    };
+    auto ScreenBox = [&](const char* name) {
+        GameObject* g = FindAny(name);
+        Rect r = g->GetComponent<Image>()->PictureRect();
+        Vec2 a = ScreenOfWorld(g->TransformPoint({r.x, r.y})), b = ScreenOfWorld(g->TransformPoint({r.x + r.w, r.y + r.h}));
+        return Box{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    };
+    for (Vec2 px : {Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{768, 1024}, Vec2{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << px.x << "x" << px.y);
+        E().platform().screen = px;
+        LoadScene("DecorationScene");
+        RunFor(0.6);
+        Tap("FruitButton");
+        Tap("2");
+        ASSERT_EQ(Pieces("Fruit").size(), 1u);
+        GameObject* piece = Pieces("Fruit").back();
+        auto At = [&] { return ScreenOfWorld(piece->position().xy()); };
+        const Box grid = ScreenBox("GridPanel"), left = ScreenBox("CategoryBarLeft"), right = ScreenBox("CategoryBarRight");
+        const float midY = (left.lo.y + left.hi.y) / 2;
+        struct Row {
+            const char* what;
+            Vec2 finger;   // where the finger ends
+            Vec2 inward;   // from there towards the open screen
+            Vec2 stopsAt;  // where the grip point stops, on the axis of `inward`
+        };
+        const Row rows[] = {
+            {"down onto the grid", {px.x / 2, 1}, {0, 1}, {0, grid.hi.y}},
+            {"onto the left bar", {1, midY}, {1, 0}, {left.hi.x, 0}},
+            {"onto the right bar", {px.x - 1, midY}, {-1, 0}, {right.lo.x, 0}},
+            {"off the bottom left corner", {1, 1}, {1, 1}, {-1, -1}},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            // Held by its top: carried down, its grip point would be below the finger.
+            const Vec2 grip{0, 20};
+            Drag(At() + grip, r.finger, 12);
+            Vec2 at = At();
+            EXPECT_TRUE(at.x >= 0 && at.x <= px.x && at.y >= 0) << at.x << ", " << at.y;
+            if (at.x > grid.lo.x && at.x < grid.hi.x) {
+                EXPECT_GE(at.y, grid.hi.y - 0.01f);
+            }
+            if (at.y > left.lo.y && at.y < left.hi.y) {
+                EXPECT_GE(at.x, left.hi.x - 0.01f);
+                EXPECT_LE(at.x, right.lo.x + 0.01f);
+            }
+            if (r.inward.x != 0 && r.stopsAt.x >= 0) {
+                EXPECT_NEAR(at.x, r.stopsAt.x, 0.01f);
+            }
+            if (r.inward.y != 0 && r.stopsAt.y >= 0) {
+                EXPECT_NEAR(at.y, r.stopsAt.y, 0.01f);
+            }
+            // A press just inside the part that shows takes it again.
+            Vec2 press = at + r.inward * 10;
+            Drag(press, press + r.inward * 80, 6);
+            EXPECT_GT((At() - at).x * r.inward.x + (At() - at).y * r.inward.y, 60) << "the piece did not come";
+        }
     }
 }
 
