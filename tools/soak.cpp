@@ -37,6 +37,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raycast.h"
 #include "game/ads/ads_runtime.h"
 #include "game/interaction/item.h"
 #include "game/sharing/show_toast.h"
@@ -68,6 +69,7 @@ struct RunConfig {
     uint32_t seed = 0;
     bool draw = false;
     bool online = true;
+    bool stay = false;
 };
 
 // ---- the player's hands
@@ -137,6 +139,10 @@ public:
         Tap(At(g));
         return true;
     }
+    std::string Under(Vec2 at) const {
+        Graphic* g = RaycastTop(e_, at);
+        return g && g->gameObject() ? g->gameObject()->Path() : "nothing";
+    }
     // Active things a finger can take: buttons that answer and items that can be dragged.
     std::vector<GameObject*> Targets() const {
         std::vector<GameObject*> out;
@@ -172,6 +178,9 @@ public:
         for (int round = 0; round < 6; ++round) {
             bool any = CloseAd();
             for (const char* n : {"GateCloseButton", "CrossButton", "NoButton"}) any = TapNamed(n) || any;
+            // The settings bar's gear menu lies over the scene (over the third egg on a tablet).
+            GameObject* menu = Named("SoundButton");
+            if (menu && menu->parent() && menu->parent()->name == "SettingsBar") any = TapNamed("SettingsButton") || any;
             if (!any) return;
             Seconds(0.6);
         }
@@ -188,10 +197,18 @@ private:
 
 // ---- random play
 
-void Wander(Player& p, int budget) {
+// `stay`: the aimed taps leave the ways out of the scene alone, so the run most likely ends in
+// the station it started in and that station's finisher is put to the test.
+void Wander(Player& p, int budget, bool stay) {
+    static const char* const kWaysOut[] = {"HomeButton", "YesButton", "BackButton", "NextButton", "PlayButton"};
     while (p.events < budget && !p.Quit()) {
         int roll = p.Int(0, 99);
         std::vector<GameObject*> targets = p.Targets();
+        if (stay)
+            std::erase_if(targets, [](GameObject* g) {
+                return std::find_if(std::begin(kWaysOut), std::end(kWaysOut),
+                                    [g](const char* n) { return g->name == n; }) != std::end(kWaysOut);
+            });
         auto pick = [&]() -> GameObject* { return targets.empty() ? nullptr : targets[size_t(p.Int(0, int(targets.size()) - 1))]; };
         auto jitter = [&] { return Vec2{p.Uniform(-20, 20), p.Uniform(-20, 20)}; };
         if (roll < 35) {  // a tap on something that answers
@@ -215,7 +232,7 @@ void Wander(Player& p, int budget) {
                 p.Frames(p.Int(0, 2));
             }
         } else if (roll < 87) {
-            p.Key();
+            if (!stay) p.Key();  // the back key leaves a station
         } else {
             p.Seconds(p.Uniform(0.1f, 3));
         }
@@ -254,6 +271,10 @@ void DragItemsToTheirTargets(Player& p) {
             GameObject* target = p.Named(name);
             if (!target) continue;
             Vec2 from = p.At(it->gameObject());
+            if (std::getenv("SOAK_TRACE"))
+                std::printf("finisher: %s (%.0f, %.0f) under %s to %s (%.0f, %.0f)\n", it->gameObject()->name.c_str(),
+                            from.x, from.y, p.Under(from).c_str(), name.c_str(), p.At(target, {0, 40}).x,
+                            p.At(target, {0, 40}).y);
             p.Drag(from, from + Vec2{0, 20}, 3, false);
             p.Drag(from + Vec2{0, 20}, p.At(target, {0, 40}), 10);
             p.Seconds(1.5);
@@ -322,14 +343,41 @@ bool FinishBaking(Player& p) {
     });
 }
 
+bool FinishPouring(Player& p) {
+    return Until(p, 120, [&] {
+        for (const char* mold : {"Mold 1", "Mold 2", "Mold 3"}) {
+            GameObject* bowl = p.Named("Bowl");
+            GameObject* m = p.Named(mold);
+            auto* item = bowl ? bowl->GetComponent<dulcino::Item>() : nullptr;
+            if (!item || !item->canDrag || !m) return;
+            Vec2 from = p.At(bowl);
+            p.Drag(from, from + Vec2{0, 20}, 3, false);
+            p.Drag(from + Vec2{0, 20}, p.At(m, {0, 90}), 10);
+            p.Seconds(7);
+        }
+    });
+}
+
+// The end of the line: home, and yes to the question.
+bool FinishFinal(Player& p) {
+    const std::string start = p.Scene();
+    for (int round = 0; round < 40 && p.Scene() == start && !p.Quit(); ++round) {
+        p.CloseAd();
+        for (const char* n : {"GateCloseButton", "CrossButton", "MoreGamesCloseButton"}) p.TapNamed(n);
+        if (!p.TapNamed("YesButton")) p.TapNamed("HomeButton");
+        p.Seconds(0.75);
+    }
+    return p.Scene() != start || p.Quit();
+}
+
 // The stations of the line and how each is finished.
 const std::map<std::string, Finisher> kFinishers = {
     {"CakeMakingScene", FinishIngredients},
     {"MixingScene", FinishMixing},
-    {"PouringScene", PressNext},
+    {"PouringScene", FinishPouring},
     {"BakingScene", FinishBaking},
-    {"DecorationScene", PressNext},
-    {"FinalScene", PressNext},
+    {"DecorationScene", PressNext},  // its next button shows from the start
+    {"FinalScene", FinishFinal},
 };
 
 // ---- one run, in a child process
@@ -377,22 +425,24 @@ RunResult PlayOnce(const RunConfig& c, const std::string& assets) {
         Player p(e, rng);
         if (e.LoadSceneNow(c.scene)) {
             p.Seconds(1);
-            Wander(p, p.Int(150, 900));
+            Wander(p, p.Int(150, 900), c.stay);
             // Drawing is what costs under the sanitizers; the finishers play undrawn.
             if (RenderSystem* rs = RenderSystem::Of(e)) rs->SetRenderer(nullptr);
             // Then the player goes on from wherever that left them.
-            for (int i = 0; i < 40 && !p.Quit(); ++i) {
+            bool onTheWay = true;
+            for (int i = 0; i < 60 && !p.Quit() && onTheWay; ++i) {
                 const std::string& s = p.Scene();
+                p.CloseOverlays();  // an interstitial holds the loading screen until it is closed
                 if (s == "SplashScene" || s == "LoadingScene") p.Seconds(0.5);
                 else if (s == "MainMenuScene") {
-                    p.CloseOverlays();
                     p.TapNamed("PlayButton");
                     p.Seconds(0.5);
-                } else break;
+                } else onTheWay = false;
             }
             r.endedIn = p.Scene();
             auto f = kFinishers.find(r.endedIn);
             if (p.Quit()) r.outcome = RunResult::Quit;
+            else if (onTheWay) r.outcome = RunResult::Stuck;  // never got out of the menu or the loading screen
             else if (f == kFinishers.end()) r.outcome = RunResult::NotAStation;
             else r.outcome = f->second(p) || p.Quit() ? RunResult::Finished : RunResult::Stuck;
         }
@@ -434,6 +484,7 @@ RunConfig Config(int index, uint32_t seed, const std::vector<std::string>& scene
     c.seed = seed * 2654435761u ^ uint32_t(index) * 40503u ^ 0x5bd1e995u;
     c.draw = (size_t(index) / n) % 5 == 1;  // one pass over the scenes in five is drawn
     c.online = index % 3 != 2;
+    c.stay = (size_t(index) / n) % 2 == 1;
     return c;
 }
 
@@ -507,6 +558,7 @@ int main(int argc, char** argv) {
     int runs = 0, crashes = 0, reports = 0, hangs = 0, finished = 0, checked = 0;
     std::vector<std::string> stuck, failures;
     std::map<std::string, int> perScene;
+    std::map<std::string, std::pair<int, int>> perStation;  // finished, checked
     std::vector<Child> live;
     int next = 0;
     fs::create_directories("soak-failures");
@@ -564,8 +616,14 @@ int main(int argc, char** argv) {
             stuck.push_back(std::to_string(ch.config.index) + " (" + ended + ")");
             what = "stuck";
         }
-        if (outcome == RunResult::Finished || outcome == RunResult::Stuck) ++checked;
-        if (outcome == RunResult::Finished) ++finished;
+        if (outcome == RunResult::Finished || outcome == RunResult::Stuck) {
+            ++checked;
+            ++perStation[ended].second;
+        }
+        if (outcome == RunResult::Finished) {
+            ++finished;
+            ++perStation[ended].first;
+        }
         if (!what.empty()) {
             std::string log = "soak-failures/run-" + std::to_string(ch.config.index) + ".log";
             if (FILE* f = std::fopen(log.c_str(), "w")) {
@@ -612,7 +670,8 @@ int main(int argc, char** argv) {
     std::printf("soak: crashes %d, sanitizer reports %d, hangs %d, stuck seeds %zu; stations finished after random "
                 "play %d of %d\n",
                 crashes, reports, hangs, stuck.size(), finished, checked);
-    for (auto& [s, n] : perScene) std::printf("  %-16s %d runs\n", s.c_str(), n);
+    for (auto& [s, n] : perScene) std::printf("  started in %-16s %d runs\n", s.c_str(), n);
+    for (auto& [s, fc] : perStation) std::printf("  ended in %-18s finished %d of %d\n", s.c_str(), fc.first, fc.second);
     for (auto& s : stuck) std::printf("  stuck: run %s\n", s.c_str());
     if (!stuck.empty() || !failures.empty())
         std::printf("  soak 0 %u --run N repeats run N here (SOAK_TRACE=1 prints its trace)\n", seed);
