@@ -123,9 +123,11 @@ struct Stream::Impl {
             auto remaining =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (remaining <= 0) {
+                // Worded as libcurl words its own time-out: the error reads the same whichever
+                // clock notices first.
                 timedOut = true;
                 Finish(CURLE_OPERATION_TIMEDOUT,
-                       "Timed out after " + std::to_string(timeoutMs) + " milliseconds");
+                       "Operation timed out after " + std::to_string(timeoutMs) + " milliseconds");
                 return;
             }
             curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(remaining, kMaxPollMs)),
