@@ -2,8 +2,10 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/settings.h"
+#include "game/ads/ads_runtime.h"
 #include "game/sharing/show_toast.h"
 #include "game/shell/constants.h"
+#include "platform/ads/test_ad_network.h"
 #include "tests/support/fixture.h"
 
 namespace dulcino {
@@ -15,6 +17,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Settings::LoadFile(DULCINO_SOURCE_DIR "/assets/settings.json");
+        // The menu's ad service asks its network; a held one answers nothing during the walk, so
+        // how long the walk takes never brings an ad's lines into a scene's.
+        InstallAds(E(), {.network = std::make_shared<mobileads::TestAdNetwork>(mobileads::TestAdNetwork::Settings{
+                             mobileads::FillMode::Fill, std::chrono::milliseconds(3), std::chrono::milliseconds(40),
+                             /*held=*/true})});
     }
     void Tap(const std::string& name) {
         Vec2 at = ScreenOf(name);
