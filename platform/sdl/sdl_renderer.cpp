@@ -495,11 +495,16 @@ void SdlRenderer::Harvest(bool all) {
     }
     for (size_t i = 0, k = 0; i < inFlight_.size(); ++k) {
         Picture& p = pictures_[inFlight_[i]];
+        // A job's crop is the worker's to fill in until it is done: not read before.
+        if (!finished[k]) {
+            ++i;
+            continue;
+        }
         bool small = p.job && p.job->x1 - p.job->x0 + 2 * kGutter <= kAtlasMaxSide &&
                      p.job->y1 - p.job->y0 + 2 * kGutter <= kAtlasMaxSide;
         bool held = !all && small && std::find(busy.begin(), busy.end(), p.jobScene) != busy.end();
         // Large uploads spread over frames; a scene's small ones go together onto one page.
-        if (!finished[k] || held || (!all && !small && pixels > kUploadPixelsPerFrame)) {
+        if (held || (!all && !small && pixels > kUploadPixelsPerFrame)) {
             ++i;
             continue;
         }

@@ -171,6 +171,7 @@ struct RasterPool::Impl {
     std::vector<std::thread> threads;
     bool stop = false;
     bool trim = false;
+    SDL_PixelFormat* keptFormat = nullptr;
 
     // Lowest priority first, then the largest picture: it bounds how soon the batch is done.
     Ticket TakeLocked(int maxPriority) {
@@ -237,6 +238,11 @@ RasterPool::RasterPool() : impl_(std::make_unique<Impl>()) {
     // Rasters are large and short-lived: always their own mappings, returned whole when freed,
     // never left behind in some thread's heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Every raster's surface shares one pixel format from SDL's list, behind a spin lock that
+    // ThreadSanitizer cannot see. Made here, before the threads, and kept, it is never first made
+    // (or made again) by a worker while another reads it.
+    impl_->keptFormat =
+        SDL_AllocFormat(SDL_MasksToPixelFormatEnum(32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000));
     int n = std::clamp(UsableCpus(), 1, kMaxThreads);
     for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->Worker(); });
 }
@@ -248,6 +254,7 @@ RasterPool::~RasterPool() {
     }
     impl_->work.notify_all();
     for (auto& t : impl_->threads) t.join();
+    if (impl_->keptFormat) SDL_FreeFormat(impl_->keptFormat);
 }
 
 RasterPool& RasterPool::Shared() {
