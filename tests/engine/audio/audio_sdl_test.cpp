@@ -79,7 +79,9 @@ TEST_F(SdlAudio, TheGlobalResumeLeavesAClipPausedOnItsOwn) {
     AudioListener::SetPause(true);
     EXPECT_EQ(Mix_Paused(-1), 3);
     EXPECT_TRUE(music->isPlaying());
-    sfx->PlayOneShot(Resources::LoadClip("pop"));
+    // A clip of seconds: the mixer runs in real time, and a short one could be over before the
+    // count on a loaded machine.
+    sfx->PlayOneShot(Resources::LoadClip("chime"));
     EXPECT_EQ(Mix_Playing(-1), 3) << "a one-shot asked for while paused waits for the resume";
 
     AudioListener::SetPause(false);
