@@ -31,6 +31,7 @@ constexpr int kGutter = 2;
 // A large picture shown only in part is rasterised again holding only that part, with a margin.
 constexpr float kCropBelow = 0.8f;
 constexpr int kCropMargin = 2;
+constexpr long long kSettleFrames = 60;
 // Pixels of background work uploaded per frame: preparing never stalls the frames it runs in.
 constexpr double kUploadPixelsPerFrame = 2.5e6;
 
@@ -858,7 +859,8 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
             continue;
         }
         // First drawn whole though mostly off screen: keep only what shows.
-        if (!p.cropChecked && !p.job) {
+        // (Not in a scene's first second: its entry frames are not to share the CPUs with it.)
+        if (!p.cropChecked && !p.job && frameNo_ - sceneFrame_ > kSettleFrames) {
             p.cropChecked = true;
             SDL_Rect vis;
             if (!cropped && !p.whole && double(p.fullW) * p.fullH > kLargePicturePixels && VisiblePixels(c, p, vis) &&

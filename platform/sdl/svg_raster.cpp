@@ -206,8 +206,9 @@ struct RasterPool::Impl {
         if (trim && running.empty() && queue.empty()) work.notify_one();
     }
     void Worker() {
-        // Background work gives way to the frame loop on a busy or single CPU.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
+        // Background work gives way a little to the frame loop on a busy or single CPU (enough to
+        // finish a scene during the loading scene's wait even on one CPU).
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 2);
         std::unique_lock<std::mutex> lock(m);
         while (true) {
             work.wait(lock, [&] { return stop || !queue.empty() || (trim && running.empty()); });
