@@ -16,6 +16,7 @@ void DecorationScene::OnStart() {
     // The player may leave the station at any time. Straight to the bar: this way on is no
     // reward for the hint hand to point at.
     if (SettingsButton* bar = settingsButton.get()) bar->ShowNextButton("FinalScene", false);
+    ShowStoredBackground();
     if (DecorationItem* bg = bgItem.get()) {
         Ref<DecorationScene> self(this);
         Ref<DecorationItem> item(bg);
@@ -25,6 +26,21 @@ void DecorationScene::OnStart() {
             if (s && b) s->BgClicked(b->selectedSubItemNum);
         });
     }
+}
+
+// The final scene shows the background stored under "Bg", chosen on this visit or an earlier one:
+// the station starts with it (and its table), so the cake is decorated in front of the room it
+// will be shown in. A number without pictures leaves the scene's own.
+void DecorationScene::ShowStoredBackground() {
+    DecorationItem* bg = bgItem.get();
+    if (!bg || !PlayerPrefs().HasKey("Bg")) return;
+    int n = PlayerPrefs().GetInt("Bg");
+    std::string picture = bg->ImagePath(n), table = kTables + std::to_string(n);
+    if (!Resources::SpriteExists(picture) || !Resources::SpriteExists(table)) return;
+    if (GameObject* back = bg->respectiveItem.get())
+        if (Image* img = back->GetComponent<Image>()) img->SetSprite(Resources::LoadSprite(picture));
+    if (Image* img = tableImage.get()) img->SetSprite(Resources::LoadSprite(table));
+    bg->selectedSubItemNum = n;  // its thumbnail is the one shown: pressed again, it does nothing
 }
 
 void DecorationScene::BgClicked(int num) {

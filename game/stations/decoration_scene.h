@@ -6,9 +6,10 @@
 
 namespace dulcino {
 
-// The decoration station: the baked cake on its table in front of a background, the category
-// buttons and their grid. The way on to the final scene is open from the start; when it is taken
-// the table, with the cake and everything placed on it, is lifted out and carried there.
+// The decoration station: the baked cake on its table in front of a background (the one chosen
+// last, on this visit or an earlier one, as the final scene shows it), the category buttons and
+// their grid. The way on to the final scene is open from the start; when it is taken the table,
+// with the cake and everything placed on it, is lifted out and carried there.
 class DecorationScene : public Station {
 public:
     dul::Ref<dul::GameObject> tableWithCake;  // named "Table": the final scene finds it by name
@@ -24,6 +25,9 @@ public:
 protected:
     void OnStart() override;
     bool OnDrop(Item*, dul::GameObject*) override { return false; }
+
+private:
+    void ShowStoredBackground();
 };
 
 }  // namespace dulcino

@@ -152,6 +152,33 @@ TEST_F(DecorationTest, ABackgroundIsStoredAndChangesTheTableOnlyWhenItChanges) {
     EXPECT_EQ(E().prefs().GetInt("Bg"), 2);  // only the backgrounds write it
 }
 
+// The final scene shows the background stored under "Bg". On a later visit that nobody changes
+// the station starts with that background and its table, so the room the cake was decorated in
+// is the one it is shown in; its thumbnail counts as chosen. A stored number without pictures
+// leaves the scene's own.
+TEST_F(DecorationTest, ABackgroundChosenOnAnEarlierVisitIsTheOneDecoratedInAndShownAfter) {
+    E().prefs().SetInt("Bg", 3);
+    LoadScene("DecorationScene");
+    RunFor(0.6);
+    EXPECT_EQ(SpriteOf(FindAny("Background")), kArt + "Backgrounds/Images/3");
+    EXPECT_EQ(SpriteOf(FindAny("TableImage")), kArt + "Backgrounds/Tables/3");
+    trace->Clear();
+    Tap("3");
+    EXPECT_EQ(Count("deco_bg"), 0);
+    EXPECT_TRUE(trace->Of("pref").empty());
+    Tap("NextButton");
+    RunFor(4.2);
+    ASSERT_EQ(E().ActiveSceneName(), "FinalScene");
+    EXPECT_EQ(SpriteOf(FindAny("Background")), kArt + "Backgrounds/Images/3");
+    EXPECT_EQ(SpriteOf(FindAny("TableImage")), kArt + "Backgrounds/Tables/3");
+
+    E().prefs().SetInt("Bg", 99);
+    LoadScene("DecorationScene");
+    RunFor(0.6);
+    EXPECT_EQ(SpriteOf(FindAny("Background")), kArt + "Backgrounds/Images/1");
+    EXPECT_EQ(SpriteOf(FindAny("TableImage")), kArt + "Backgrounds/Tables/1");
+}
+
 // An adding category adds a piece for every choice, the same number again too, at its template's
 // place, sized to its picture, newest on top; the event runs after each accepted choice.
 TEST_F(DecorationTest, AnAddingCategoryAddsAPieceForEveryChoice) {
