@@ -161,13 +161,27 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path) {
         LogOnce(LogLevel::Warning, "clip:" + path, Format("missing sound %s.ogg; it stays silent", base.c_str()));
         c->missing = true;
     } else {
-        if (ogg) {
+        // The mixer goes by the first bytes, not the name, and the OGG reader looks past leading
+        // junk for its first page: a lying WAV header before an OGG stream must meet the WAV
+        // checks, and anything that is neither is refused before the mixer sees it.
+        std::error_code ec;
+        const bool regular = fs::is_regular_file(file, ec);
+        uint64_t size = regular ? fs::file_size(file, ec) : 0;
+        char magic[4] = {0, 0, 0, 0};
+        std::ifstream in;
+        if (regular && !ec) {
+            in.open(file, std::ios::binary);
+            in.read(magic, 4);
+        }
+        if (!regular || ec || !in) {
+            why = "it is not a sound file";
+        } else if (std::memcmp(magic, "OggS", 4) == 0) {
             seconds = OggLength(file, why);
+        } else if (std::memcmp(magic, "RIFF", 4) == 0) {
+            in.seekg(0);
+            seconds = WavLength(in, size, &why);
         } else {
-            std::ifstream in(file, std::ios::binary);
-            std::error_code ec;
-            uint64_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
-            seconds = ec ? 0 : WavLength(in, size, &why);
+            why = "it is neither OGG Vorbis nor WAV";
         }
         if (seconds <= 0) {
             LogOnce(LogLevel::Warning, "clip:" + path,

@@ -13,6 +13,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/resources.h"
 #include "platform/sdl/audio_sdl.h"
 #include "tests/support/fixture.h"
 
@@ -239,10 +240,13 @@ TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
     std::filesystem::create_directories(assets.path() + "/sounds");
     Resources::SetAssetRoot(assets.path());
     const std::string pcm(8820, '\0');  // 0.1 s of 44.1 kHz mono 16-bit
+    std::string ogg;  // a real clip: the OGG reader finds it behind a lying WAV header
+    ASSERT_TRUE(ReadWholeFile(DULCINO_SOURCE_DIR "/assets/sounds/pop.ogg", ogg));
     struct Row {
         const char* name;
         std::string bytes;
         float length;  // 0: silent
+        const char* ext = ".wav";
     } rows[] = {
         {"fmt_claims_4gib", Wav({{"fmt ", 0xFFFFFFF0u, Fmt() + std::string(100, 'x')}}), 0},
         {"fmt_too_short", Wav({{"fmt ", 8, Fmt().substr(0, 8)}, {"data", 8820, pcm}}), 0},
@@ -252,11 +256,16 @@ TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
         {"no_data", Wav({{"fmt ", 16, Fmt()}, {"LIST", 4, "abcd"}}), 0},
         {"chunk_past_the_end", Wav({{"fmt ", 16, Fmt()}, {"LIST", 0x7FFFFFFFu, "ab"}, {"data", 8820, pcm}}), 0},
         {"not_a_wav", "OggS and then some bytes that are no sound", 0},
+        // The mixer reads what the bytes are, whatever the name says.
+        {"wav_named_ogg", Wav({{"fmt ", 16, Fmt()}, {"data", 0xA9FFFFFFu, pcm}}) + ogg, 0, ".ogg"},
+        {"ogg_behind_junk", "junk before the first page " + ogg, 0, ".ogg"},
+        {"ogg", ogg, 0.16f, ".ogg"},
+        {"neither", "ID3 a tag and no sound at all", 0, ".ogg"},
         {"empty", "", 0},
         {"cut_short", Wav({{"fmt ", 16, Fmt()}, {"data", 0xFFFFFFF0u, pcm}}), 0},  // the mixer would take 4 GiB
         {"good", Wav({{"fmt ", 16, Fmt()}, {"data", 8820, pcm}}), 0.1f},
     };
-    for (auto& r : rows) std::ofstream(assets.path() + "/sounds/" + r.name + ".wav", std::ios::binary) << r.bytes;
+    for (auto& r : rows) std::ofstream(assets.path() + "/sounds/" + r.name + r.ext, std::ios::binary) << r.bytes;
     ASSERT_TRUE(dulsdl::InstallSdlAudio(E()));
     for (auto& r : rows) {
         trace->Clear();
@@ -264,7 +273,7 @@ TEST_F(SdlAudio, ASoundWhoseHeaderLiesStaysSilentAndNeverReachesTheMixer) {
         EXPECT_EQ(c->missing, r.length == 0) << r.name;
         EXPECT_EQ(c->native != nullptr, r.length > 0) << r.name;
         EXPECT_NEAR(c->length, r.length, 0.002) << r.name;
-        EXPECT_EQ(LogsMentioning(std::string(r.name) + ".wav"), r.length > 0 ? 0 : 1) << r.name;
+        EXPECT_EQ(LogsMentioning(std::string(r.name) + r.ext), r.length > 0 ? 0 : 1) << r.name;
     }
 }
 
