@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 namespace dul {
@@ -63,6 +64,19 @@ struct Affine {
     static Affine TRS(Vec2 t, float rotDeg, Vec2 s) {
         float cs = std::cos(rotDeg * kDeg2Rad), sn = std::sin(rotDeg * kDeg2Rad);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+    }
+    // The upright box around a rect's four corners once moved: masks and touch areas of turned
+    // objects.
+    Rect Bounds(const Rect& r) const {
+        Vec2 p[4] = {Apply({r.x, r.y}), Apply({r.x + r.w, r.y}), Apply({r.x + r.w, r.y + r.h}), Apply({r.x, r.y + r.h})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (auto& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 };
 

@@ -49,19 +49,7 @@ float CanvasGroup::GroupAlpha(const GameObject* go) {
     return a;
 }
 
-Rect RectMask2D::CanvasRect(const GameObject* go, const Affine& world) {
-    Rect r = go->localRect();
-    Vec2 p[4] = {world.Apply({r.x, r.y}), world.Apply({r.x + r.w, r.y}), world.Apply({r.x + r.w, r.y + r.h}),
-                 world.Apply({r.x, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect RectMask2D::CanvasRect(const GameObject* go, const Affine& world) { return world.Bounds(go->localRect()); }
 
 Rect IntersectRects(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -90,6 +90,14 @@ void EngineTest::RunFor(double seconds) {
     Step(n);
 }
 
+bool EngineTest::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (int i = 0; i < int(maxSeconds / dt); ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
 void EngineTest::Down(Vec2 px) { engine->PushInput({InputEvent::Type::Down, px}); Step(); }
 void EngineTest::Move(Vec2 px) { engine->PushInput({InputEvent::Type::Move, px}); Step(); }
 void EngineTest::Up(Vec2 px) { engine->PushInput({InputEvent::Type::Up, px}); Step(); }

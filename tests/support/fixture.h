@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ protected:
     void Step(int frames = 1);
     void RunFor(double seconds);  // whole frames of dt covering `seconds`
     double Now() const { return engine->time().unscaledTime; }
+    // Steps until `done` holds or `maxSeconds` have passed; says whether it holds.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    void RunTo(double t) { RunUntil([&] { return Now() >= t - 1e-6; }, 60); }
 
     // Pointer input in screen pixels (bottom left origin), or at an object's world position.
     void Down(Vec2 px);

@@ -28,17 +28,6 @@ protected:
         help = Find("Hint")->GetComponent<Help>();
     }
 
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds / dt); ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void RunTo(double t) {
-        RunUntil([&] { return Now() >= t - 1e-6; }, 60);
-    }
-
     // Every item that can be dragged now: the station offers one at a time.
     std::vector<Item*> Draggable() {
         std::vector<Item*> out;

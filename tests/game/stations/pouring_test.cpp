@@ -47,16 +47,6 @@ protected:
         Up(ScreenOf(mold, {0, 90}));
         ASSERT_TRUE(RunUntil([&] { return !station->stepRunning(); }, 7)) << mold;
     }
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0; i < int(maxSeconds / dt); ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void RunTo(double t) {
-        RunUntil([&] { return Now() >= t - 1e-6; }, 60);
-    }
     void Send(GameObject* target) {
         SendMessage(Find("SceneManager"), "ItemOnTriggerEnter", Value(static_cast<Object*>(target)));
     }

@@ -37,19 +37,6 @@ Rect Union(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect WorldBox(const GameObject* go, const Rect& r) {
-    Affine m = go->WorldMatrix();
-    Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}), m.Apply({r.x, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool HandlesTouch(const GameObject* g) { return g->GetComponent<Button>() || g->GetComponent<Item>(); }
 
 // Where a touch reaches the button or item on `go`, in canvas units: the hit areas of the
@@ -63,7 +50,7 @@ Rect TouchArea(const GameObject* go, bool padded, bool top = true) {
         if (!g || !g->raycastTarget || !g->enabled()) continue;
         auto* img = dynamic_cast<const Image*>(g);
         Rect r = padded || !img ? g->HitRect() : img->Graphic::HitRect();
-        area = Union(area, WorldBox(go, r));
+        area = Union(area, go->WorldMatrix().Bounds(r));
     }
     for (auto* ch : go->children()) {
         area = Union(area, TouchArea(ch, padded, false));
