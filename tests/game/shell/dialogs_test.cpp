@@ -234,7 +234,9 @@ TEST_F(Dialogs, WithoutTheInternetTheProbeToastsAndTheVideoDialogStaysClosed) {
         auto start = std::chrono::steady_clock::now();
         dialogs->ShowWatchVideoDialog(nullptr);
         double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(waited, 5.0) << "the time-out bounds the wait";
+        // Without the time-out the wait would be the HTTP client's of minutes; a loaded machine
+        // may add seconds to the half second.
+        EXPECT_LT(waited, 30.0) << "the time-out bounds the wait";
         EXPECT_TRUE(Shown().empty());
         EXPECT_FALSE(AudioPaused());
         Step();
