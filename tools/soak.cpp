@@ -25,6 +25,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,7 @@
 #include "game/ads/ads_runtime.h"
 #include "game/interaction/item.h"
 #include "game/sharing/show_toast.h"
+#include "game/shell/parental_gate.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_app.h"
@@ -391,6 +393,7 @@ struct RunResult {
 RunResult PlayOnce(const RunConfig& c, const std::string& assets) {
     RunResult r;
     std::mt19937 rng(c.seed);
+    dulcino::ParentalGate::SeedShuffle(c.seed);  // the gate's keys too: a run repeats exactly
     std::string data = (fs::temp_directory_path() / ("dulcino-soak-" + std::to_string(getpid()))).string();
     fs::create_directories(data);
     Resources::SetAssetRoot(assets);
@@ -635,9 +638,19 @@ int main(int argc, char** argv) {
                                log + ")");
         }
     };
+    // Runs are counted in the order of their index, whatever order they end in, until the budget
+    // is reached: the same runs make up a soak on any machine and under any load, so a seed always
+    // gives the same result. Runs started past that point are dropped.
+    struct Ended {
+        Child child;
+        int status;
+        bool hung;
+    };
+    std::map<int, Ended> ended;
+    int counted = 0;
     auto lastReport = std::chrono::steady_clock::now();
     while (events < budget || !live.empty()) {
-        while (events < budget && int(live.size()) < jobs && start(next)) ++next;
+        while (events < budget && int(live.size()) < jobs && next < counted + 2 * jobs && start(next)) ++next;
         std::vector<pollfd> fds;
         for (auto& ch : live) {
             if (ch.out >= 0) fds.push_back({ch.out, POLLIN, 0});
@@ -657,8 +670,27 @@ int main(int argc, char** argv) {
                 ++i;
                 continue;
             }
-            finish(ch, status, hung);
+            Drain(ch.out, ch.outText);
+            Drain(ch.err, ch.errText);
+            for (int* fd : {&ch.out, &ch.err})
+                if (*fd >= 0) close(std::exchange(*fd, -1));
+            const int index = ch.config.index;
+            ended.emplace(index, Ended{std::move(ch), status, hung});
             live.erase(live.begin() + long(i));
+        }
+        for (auto it = ended.find(counted); events < budget && it != ended.end(); it = ended.find(counted)) {
+            finish(it->second.child, it->second.status, it->second.hung);
+            ended.erase(it);
+            ++counted;
+        }
+        if (events >= budget) {
+            for (Child& ch : live) {
+                kill(ch.pid, SIGKILL);
+                waitpid(ch.pid, nullptr, 0);
+                for (int fd : {ch.out, ch.err})
+                    if (fd >= 0) close(fd);
+            }
+            live.clear();
         }
         if (std::chrono::steady_clock::now() - lastReport > std::chrono::seconds(30)) {
             lastReport = std::chrono::steady_clock::now();

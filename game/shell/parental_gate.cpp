@@ -20,6 +20,8 @@ std::mt19937& Rng() {
 }
 }  // namespace
 
+void ParentalGate::SeedShuffle(unsigned seed) { Rng().seed(seed); }
+
 const char* ParentalGate::Word(int digit) {
     static const char* words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     return digit >= 0 && digit <= 9 ? words[digit] : "";

@@ -42,6 +42,9 @@ public:
     const std::array<int, 3>& answer() const { return answer_; }
     // The digits' words, "zero" to "nine".
     static const char* Word(int digit);
+    // The numbers and the keys' places come from one generator per process, seeded from the
+    // device; a run that must come out the same every time (the soak) seeds it instead.
+    static void SeedShuffle(unsigned seed);
 
     // The scene's gate, made from the template on first use; null if the template is missing.
     static ParentalGate* Get();
