@@ -6,7 +6,11 @@
 //   destroy   ns per object should not grow with n (linear); aim: 10,000 in a frame linear.
 //   find      the first object of n against the last one: a Find that stops at its match costs
 //             the same whatever comes after it.
-//   routines, delayed calls  ns per item should stay flat as n grows.
+//   routines, delayed calls  ns per item should stay flat as n grows: a frame in which each one
+//             runs, one in which each one is stopped (cancelled) and started (asked for) again,
+//             and routines that go through every kind of wait.
+//   order     a frame in which an object joins, one goes and one moves to another parent, against
+//             the same frame with no change (the reference): the update order is kept, not rebuilt.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -30,6 +34,25 @@ public:
             ++ticks;
         }
     }
+    Routine EveryWait() {
+        while (true) {
+            co_await Wait(0.01);
+            co_await NextFrame();
+            co_await EndOfFrame();
+            co_await WaitRealtime(0.01);
+            ++ticks;
+        }
+    }
+    Routine Once() {
+        co_await Wait(10);
+        ++ticks;
+    }
+};
+
+class Updater : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
 };
 DUL_REGISTER(Ticker) { t.method("Tick", &Ticker::Tick); }
 
@@ -114,6 +137,91 @@ void BM_DelayedCalls(benchmark::State& st) {
     st.SetLabel("a frame in which every repeating call runs once");
 }
 BENCHMARK(BM_DelayedCalls)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+struct Owners {
+    Engine e;
+    std::vector<Ticker*> t;
+    explicit Owners(int n) {
+        SetLogQuiet(true);
+        for (int i = 0; i < n; ++i) t.push_back(e.CreateObject("T" + std::to_string(i))->AddComponent<Ticker>());
+        e.Step(1.0 / 60);
+    }
+};
+
+void BM_RoutinesRestarted(benchmark::State& st) {
+    int n = int(st.range(0));
+    Owners o(n);
+    for (auto* t : o.t) t->StartCoroutine(t->Once());
+    for (auto _ : st) {
+        for (auto* t : o.t) {
+            t->StopAllCoroutines();
+            t->StartCoroutine(t->Once());
+        }
+        o.e.Step(1.0 / 60);
+    }
+    PerItem(st, n);
+    st.SetLabel("each owner stops its routine and starts another, with the frame");
+}
+BENCHMARK(BM_RoutinesRestarted)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DelayedCallsCancelled(benchmark::State& st) {
+    int n = int(st.range(0));
+    Owners o(n);
+    for (auto* t : o.t) t->Invoke("Tick", 10);
+    for (auto _ : st) {
+        for (auto* t : o.t) {
+            t->CancelInvoke("Tick");
+            t->Invoke("Tick", 10);
+        }
+        o.e.Step(1.0 / 60);
+    }
+    PerItem(st, n);
+    st.SetLabel("each owner cancels its call and asks for another, with the frame");
+}
+BENCHMARK(BM_DelayedCallsCancelled)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutinesEveryWait(benchmark::State& st) {
+    int n = int(st.range(0));
+    Owners o(n);
+    for (auto* t : o.t) t->StartCoroutine(t->EveryWait());
+    for (auto _ : st) o.e.Step(1.0 / 60);
+    PerItem(st, n);
+    st.SetLabel("routines going through timed, next-frame, end-of-frame and real-time waits");
+}
+BENCHMARK(BM_RoutinesEveryWait)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+// n updating objects in groups of 10 under 10-child parents, each frame one object joins a group,
+// one goes and one moves to another group.
+void Order(benchmark::State& st, bool change) {
+    int n = int(st.range(0));
+    SetLogQuiet(true);
+    Engine e;
+    std::vector<GameObject*> groups, members;
+    for (int i = 0; i < n; ++i) {
+        if (i % 10 == 0) groups.push_back(e.CreateObject("G" + std::to_string(i)));
+        GameObject* g = e.CreateObject("M" + std::to_string(i), groups.back());
+        g->AddComponent<Updater>();
+        members.push_back(g);
+    }
+    e.Step(1.0 / 60);
+    std::mt19937 rng(5);
+    for (auto _ : st) {
+        if (change) {
+            GameObject* g = e.CreateObject("New", groups[rng() % groups.size()]);
+            g->AddComponent<Updater>();
+            size_t gone = rng() % members.size();
+            e.Destroy(members[gone]);
+            members[gone] = g;
+            members[rng() % members.size()]->SetParent(groups[rng() % groups.size()]);
+        }
+        e.Step(1.0 / 60);
+    }
+    PerItem(st, n);
+}
+void BM_OrderUnderChange(benchmark::State& st) { Order(st, true); }
+void BM_OrderSteadyReference(benchmark::State& st) { Order(st, false); }
+BENCHMARK(BM_OrderUnderChange)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderSteadyReference)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 
 void BM_DestroyInOneFrame(benchmark::State& st) {
     int n = int(st.range(0));

@@ -94,6 +94,12 @@ private:
     bool enabledCalled_ = false;
     bool started_ = false;
     bool dying_ = false;
+    // The engine's lists of this component's routines and delayed calls (slot indices).
+    int routineHead_ = -1;
+    int invokeHead_ = -1;
+    // Its place in the engine's update order, and in the list of those waiting to take one.
+    int orderAt_ = -1;
+    int orderPendingAt_ = -1;
 };
 
 }  // namespace dul

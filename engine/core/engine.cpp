@@ -69,6 +69,7 @@ Engine::~Engine() {
         if (r.h) r.h.destroy();
     routines_.clear();
     invokes_.clear();
+    invokeHeap_.clear();
     owned_.clear();
     dead_.clear();
     roots_.clear();
@@ -203,40 +204,147 @@ void Engine::RemoveSystem(int id) {
     std::erase_if(systems_, [id](const System& s) { return s.id == id; });
 }
 
-void Engine::RebuildOrder() {
-    order_.clear();
-    ForEachObject([&](GameObject* g) {
-        for (auto& c : g->components_) order_.push_back(c.get());
-    });
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
-    structureDirty_ = false;
+// ---- update order
+
+void Engine::JoinOrder(Component* c) {
+    if (c->orderPendingAt_ >= 0) return;
+    c->orderPendingAt_ = int(orderPending_.size());
+    orderPending_.push_back(c);
+}
+
+void Engine::LeaveOrder(Component* c) {
+    if (c->orderAt_ >= 0) {
+        order_[size_t(c->orderAt_)] = nullptr;
+        c->orderAt_ = -1;
+        ++orderHoles_;
+    }
+    if (c->orderPendingAt_ >= 0) {
+        orderPending_[size_t(c->orderPendingAt_)] = nullptr;
+        c->orderPendingAt_ = -1;
+    }
+}
+
+void Engine::OnMoved(GameObject* go) {
+    // Its components (and its children's) take their places again at the next merge; until then
+    // a walk of the order already under way still finds them where they were.
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->destroyed_) continue;
+        for (auto& c : g->components_)
+            if (!c->dying_) JoinOrder(c.get());
+        stack.insert(stack.end(), g->children_.begin(), g->children_.end());
+    }
+}
+
+size_t Engine::SiblingIndex(const GameObject* g) const {
+    const auto& list = g->parent_ ? g->parent_->children_ : roots_;
+    if (g->siblingAt_ < list.size() && list[g->siblingAt_] == g) return g->siblingAt_;
+    // Out of date: the list changed since. Numbering it all at once keeps a merge linear.
+    size_t found = SIZE_MAX;
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->siblingAt_ = i;
+        if (list[i] == g) found = i;
+    }
+    return found;
+}
+
+bool Engine::PrecedesInHierarchy(const GameObject* a, const GameObject* b) const {
+    // Hierarchy order: an object before its children, children in their order, roots in theirs.
+    int da = 0, db = 0;
+    for (const GameObject* g = a->parent_; g; g = g->parent_) ++da;
+    for (const GameObject* g = b->parent_; g; g = g->parent_) ++db;
+    for (; da > db; --da)
+        if ((a = a->parent_) == b) return false;
+    for (; db > da; --db)
+        if ((b = b->parent_) == a) return true;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    return SiblingIndex(a) < SiblingIndex(b);
+}
+
+bool Engine::RunsBefore(const Component* a, const Component* b) const {
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    if (oa != ob) return oa < ob;
+    if (a->owner_ != b->owner_) return PrecedesInHierarchy(a->owner_, b->owner_);
+    for (auto& c : a->owner_->components_) {
+        if (c.get() == a) return true;
+        if (c.get() == b) return false;
+    }
+    return false;
+}
+
+void Engine::RefreshOrder() {
+    if (orderPending_.empty() && orderHoles_ == 0) return;
+    std::vector<Component*> joining;
+    joining.reserve(orderPending_.size());
+    for (Component* c : orderPending_) {
+        if (!c) continue;
+        c->orderPendingAt_ = -1;
+        // Moved: it leaves its old place. Only objects in the hierarchy have a place at all.
+        LeaveOrder(c);
+        if (c->owner_ && !c->owner_->destroyed_ && SiblingIndex(c->owner_->root()) != SIZE_MAX) joining.push_back(c);
+    }
+    orderPending_.clear();
+    if (orderHoles_ > 0) {
+        size_t kept = 0;
+        for (Component* c : order_)
+            if (c) {
+                c->orderAt_ = int(kept);
+                order_[kept++] = c;
+            }
+        order_.resize(kept);
+        orderHoles_ = 0;
+    }
+    if (joining.empty()) return;
+    auto before = [this](const Component* a, const Component* b) { return RunsBefore(a, b); };
+    std::sort(joining.begin(), joining.end(), before);
+    // Each newcomer's place among the others, then one pass from the back moves everything once.
+    std::vector<size_t> at(joining.size());
+    size_t from = 0;
+    for (size_t i = 0; i < joining.size(); ++i) {
+        from = size_t(std::upper_bound(order_.begin() + ptrdiff_t(from), order_.end(), joining[i], before) - order_.begin());
+        at[i] = from;
+    }
+    size_t old = order_.size();
+    order_.resize(old + joining.size());
+    size_t src = old, dst = order_.size();
+    for (size_t i = joining.size(); i-- > 0;) {
+        while (src > at[i]) {
+            order_[--dst] = order_[--src];
+            order_[dst]->orderAt_ = int(dst);
+        }
+        order_[--dst] = joining[i];
+        joining[i]->orderAt_ = int(dst);
+    }
 }
 
 void Engine::RunStarts() {
-    if (structureDirty_) RebuildOrder();
+    RefreshOrder();
     // A Start may create objects whose own Start must also run before their first frame.
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
         for (size_t i = 0; i < order_.size(); ++i) {
             Component* c = order_[i];
-            if (c->started_ || c->dying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            if (!c || c->started_ || c->dying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             any = true;
             c->Start();
         }
-        if (!any || !structureDirty_) break;
-        RebuildOrder();
+        if (!any || orderPending_.empty()) break;
+        RefreshOrder();
     }
 }
 
 void Engine::RunUpdates() {
-    if (structureDirty_) RebuildOrder();
+    RefreshOrder();
     // Components added during the updates start next frame; the list keeps this frame's set.
-    size_t n = order_.size();
-    for (size_t i = 0; i < n && i < order_.size(); ++i) {
+    for (size_t i = 0; i < order_.size(); ++i) {
         Component* c = order_[i];
-        if (c->started_ && !c->dying_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->started_ && !c->dying_ && c->isActiveAndEnabled()) c->Update();
     }
 }
 
@@ -255,7 +363,7 @@ void Engine::CallOnEnable(Component* c) {
 }
 
 void Engine::OnComponentAdded(Component* c) {
-    structureDirty_ = true;
+    JoinOrder(c);
     if (loadDepth_ > 0) return;  // the loader wakes a whole file at once, after its fields are set
     if (c->gameObject()->activeInHierarchy()) {
         CallAwake(c);
@@ -283,7 +391,6 @@ void Engine::AwakeTree(GameObject* go) {
 }
 
 void Engine::OnActivated(GameObject* go) {
-    structureDirty_ = true;
     AwakeTree(go);
 }
 
@@ -318,7 +425,6 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     } else {
         roots_.push_back(g);
     }
-    structureDirty_ = true;
     return g;
 }
 
@@ -359,7 +465,7 @@ void Engine::KillObject(GameObject* go) {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            c->dying_ = true;
+            Retire(c);
         }
     }
     if (batchDetach_) {
@@ -382,7 +488,6 @@ void Engine::KillObject(GameObject* go) {
         }
         owned_.pop_back();
     }
-    structureDirty_ = true;
     // Lists still naming batch-destroyed objects are tidied first, then their memory goes.
     if (!InFrame() && !batchDetach_) dead_.clear();
 }
@@ -442,9 +547,8 @@ void Engine::FlushDestroys() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            c->dying_ = true;
+            Retire(c);
             std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            structureDirty_ = true;
         }
     }
 }
@@ -507,54 +611,143 @@ std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
 
 // ---- delayed calls
 
+namespace {
+// Heap order: the earliest moment first, then the earliest asked for.
+bool Later(const auto& a, const auto& b) { return a.at > b.at || (a.at == b.at && a.seq > b.seq); }
+template <class K>
+void PushKey(std::vector<K>& heap, const K& k) {
+    heap.push_back(k);
+    std::push_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
+}
+template <class K>
+K PopKey(std::vector<K>& heap) {
+    std::pop_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
+    K k = heap.back();
+    heap.pop_back();
+    return k;
+}
+template <class K>
+void MakeHeap(std::vector<K>& heap) {
+    std::make_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
+}
+}  // namespace
+
 void Engine::ScheduleInvoke(Component* c, const std::string& method, double delay, double rate) {
-    if (!c) return;
+    if (!c || c->dying_) return;  // a component that is going gets no more calls
     const TypeInfo* t = c->type();
     if (!t || !t->FindMethod(method)) {
         LogError(Format("Invoke: %s has no operation \"%s\"", c->TypeName().c_str(), method.c_str()));
         return;
     }
-    invokes_.push_back({Ref<Component>(c), method, LogicalTime() + std::max(0.0, delay), rate, invokeSeq_++});
+    uint32_t slot;
+    if (!invokeFree_.empty()) {
+        slot = invokeFree_.back();
+        invokeFree_.pop_back();
+    } else {
+        slot = uint32_t(invokes_.size());
+        invokes_.emplace_back();
+    }
+    InvokeEntry& e = invokes_[slot];
+    e.target = Ref<Component>(c);
+    e.method = method;
+    e.at = LogicalTime() + std::max(0.0, delay);
+    e.rate = rate;
+    e.seq = invokeSeq_++;
+    e.live = true;
+    LinkInvoke(slot, c);
+    ++invokeCount_;
+    PushKey(invokeHeap_, TimerKey{e.at, e.seq, slot, 0});
+}
+
+void Engine::LinkInvoke(uint32_t slot, Component* c) {
+    InvokeEntry& e = invokes_[slot];
+    e.ownerPtr = c;
+    e.prevOwn = -1;
+    e.nextOwn = c->invokeHead_;
+    if (c->invokeHead_ >= 0) invokes_[size_t(c->invokeHead_)].prevOwn = int(slot);
+    c->invokeHead_ = int(slot);
+}
+
+void Engine::FreeInvoke(uint32_t slot) {
+    InvokeEntry& e = invokes_[slot];
+    if (!e.live) return;
+    // Its component's list, unless the component is gone (then nothing walks that list again).
+    if (e.target.get()) {
+        if (e.prevOwn >= 0) invokes_[size_t(e.prevOwn)].nextOwn = e.nextOwn;
+        else e.ownerPtr->invokeHead_ = e.nextOwn;
+        if (e.nextOwn >= 0) invokes_[size_t(e.nextOwn)].prevOwn = e.prevOwn;
+    }
+    e.live = false;
+    e.target.reset();
+    e.ownerPtr = nullptr;
+    e.prevOwn = e.nextOwn = -1;
+    e.method.clear();
+    invokeFree_.push_back(slot);
+    --invokeCount_;
+}
+
+void Engine::CompactInvokes() {
+    // Keys of cancelled calls are dropped when they come up; many of them at once are dropped now.
+    if (invokeHeap_.size() <= 2 * invokeCount_ + 64) return;
+    std::erase_if(invokeHeap_, [this](const TimerKey& k) { return !invokes_[k.slot].live || invokes_[k.slot].seq != k.seq; });
+    MakeHeap(invokeHeap_);
 }
 
 void Engine::CancelInvoke(Component* c, const std::string& method) {
-    Ref<Component> r(c);
-    std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.target == r && (method.empty() || e.method == method); });
+    if (!c) return;
+    for (int i = c->invokeHead_; i >= 0;) {
+        int next = invokes_[size_t(i)].nextOwn;
+        if (method.empty() || invokes_[size_t(i)].method == method) FreeInvoke(uint32_t(i));
+        i = next;
+    }
+    CompactInvokes();
 }
 
 bool Engine::IsInvoking(const Component* c, const std::string& method) const {
-    Ref<Component> r(const_cast<Component*>(c));
-    for (auto& e : invokes_)
-        if (e.target == r && (method.empty() || e.method == method)) return true;
+    if (!c) return false;
+    for (int i = c->invokeHead_; i >= 0; i = invokes_[size_t(i)].nextOwn)
+        if (method.empty() || invokes_[size_t(i)].method == method) return true;
     return false;
+}
+
+void Engine::Retire(Component* c) {
+    c->dying_ = true;
+    LeaveOrder(c);
+    CancelInvoke(c, "");
+    StopRoutines(c);  // one its OnDisable or OnDestroy started
 }
 
 void Engine::RunInvokes() {
     // Due calls run in time order; one long frame runs each repeat it crossed.
     constexpr double kEps = 1e-5;  // delays arrive as floats
     for (int guard = 0; guard < 100000; ++guard) {
-        int best = -1;
-        for (int i = 0; i < int(invokes_.size()); ++i) {
-            auto& e = invokes_[i];
-            if (e.at > time_.time + kEps) continue;
-            if (best < 0 || e.at < invokes_[best].at || (e.at == invokes_[best].at && e.seq < invokes_[best].seq)) best = i;
+        while (!invokeHeap_.empty()) {
+            const TimerKey& k = invokeHeap_.front();
+            if (invokes_[k.slot].live && invokes_[k.slot].seq == k.seq) break;
+            PopKey(invokeHeap_);
         }
-        if (best < 0) return;
-        InvokeEntry e = invokes_[best];
-        if (e.rate > 0) {
-            invokes_[best].at += e.rate;
-            invokes_[best].seq = invokeSeq_++;
-        } else {
-            invokes_.erase(invokes_.begin() + best);
-        }
+        if (invokeHeap_.empty() || invokeHeap_.front().at > time_.time + kEps) return;
+        uint32_t slot = PopKey(invokeHeap_).slot;
+        InvokeEntry& e = invokes_[slot];
         Component* c = e.target.get();
-        if (!c) {
-            std::erase_if(invokes_, [&](const InvokeEntry& x) { return x.target == e.target; });
+        if (!c) {  // its component is gone
+            FreeInvoke(slot);
             continue;
         }
+        double at = e.at;
+        std::string method;
+        if (e.rate > 0) method = e.method;
+        else method = std::move(e.method);
+        if (e.rate > 0) {
+            e.at += e.rate;
+            e.seq = invokeSeq_++;
+            PushKey(invokeHeap_, TimerKey{e.at, e.seq, slot, 0});
+        } else {
+            FreeInvoke(slot);
+        }
         if (c->dying_) continue;
-        LogicalTimeScope scope(*this, e.at);
-        c->CallMethod(e.method);
+        LogicalTimeScope scope(*this, at);
+        c->CallMethod(method);
     }
 }
 
@@ -569,12 +762,46 @@ void Engine::StartRoutine(Component* c, Routine r) {
     }
     h.promise().gameClock = LogicalTime();
     h.promise().realClock = time_.unscaledTime;
-    routines_.push_back({Ref<Component>(c), h});
-    Resume(routines_.back());
+    uint32_t slot;
+    if (!routineFree_.empty()) {
+        slot = routineFree_.back();
+        routineFree_.pop_back();
+    } else {
+        slot = uint32_t(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineEntry& e = routines_[slot];
+    e.owner = Ref<Component>(c);
+    e.ownerPtr = c;
+    e.h = h;
+    e.seq = routineSeq_++;
+    e.prevOwn = -1;
+    e.nextOwn = c->routineHead_;
+    if (c->routineHead_ >= 0) routines_[size_t(c->routineHead_)].prevOwn = int(slot);
+    c->routineHead_ = int(slot);
+    ++routineCount_;
+    Resume(slot);
 }
 
-void Engine::Resume(RoutineEntry& e) {
-    Routine::Handle h = e.h;
+void Engine::FreeRoutine(uint32_t slot) {
+    RoutineEntry& e = routines_[slot];
+    // Its owner's list, unless the owner is gone (then nothing walks that list again).
+    if (e.owner.get()) {
+        if (e.prevOwn >= 0) routines_[size_t(e.prevOwn)].nextOwn = e.nextOwn;
+        else e.ownerPtr->routineHead_ = e.nextOwn;
+        if (e.nextOwn >= 0) routines_[size_t(e.nextOwn)].prevOwn = e.prevOwn;
+    }
+    e.owner.reset();
+    e.ownerPtr = nullptr;
+    e.h = {};
+    e.prevOwn = e.nextOwn = -1;
+    ++e.stamp;  // its keys go stale
+    routineFree_.push_back(slot);
+    --routineCount_;
+}
+
+void Engine::Resume(uint32_t slot) {
+    Routine::Handle h = routines_[slot].h;
     h.promise().mode = Routine::promise_type::Mode::Running;
     h.promise().running = true;
     {
@@ -583,71 +810,122 @@ void Engine::Resume(RoutineEntry& e) {
     }
     h.promise().running = false;
     if (h.promise().stopped) {  // its owner went (or was switched off) while it ran; now it may go
-        h.destroy();
+        h.destroy();             // (its slot was freed then)
         return;
     }
-    // `e` may have moved if the routine started another one; find ours again by handle.
-    auto it = std::find_if(routines_.begin(), routines_.end(), [h](const RoutineEntry& x) { return x.h == h; });
-    if (it == routines_.end()) return;
     auto& p = h.promise();
     if (p.mode == Routine::promise_type::Mode::NextFrame) p.wakeFrame = time_.frameCount + 1;
     if (p.mode == Routine::promise_type::Mode::Done) {
+        FreeRoutine(slot);
         h.destroy();
-        routines_.erase(it);
+        return;
+    }
+    FileRoutine(slot);
+}
+
+void Engine::FileRoutine(uint32_t slot) {
+    using Mode = Routine::promise_type::Mode;
+    constexpr double kEps = 1e-5;  // delays arrive as floats
+    RoutineEntry& e = routines_[slot];
+    auto& p = e.h.promise();
+    TimerKey k{0, e.seq, slot, ++e.stamp};
+    // During a frame's pass, a wait that is already over is resumed in that same pass, at the
+    // moment it stands for (timed waits) or at the frame's time (the rest).
+    switch (p.mode) {
+        case Mode::Timed:
+            k.at = p.wakeAt;
+            if (routinePass_ == RoutinePass::Frame && p.wakeAt <= time_.time + kEps) PushKey(dueRoutines_, k);
+            else PushKey(timedWaits_, k);
+            break;
+        case Mode::Unscaled:
+            if (routinePass_ == RoutinePass::Frame && p.wakeAt <= time_.unscaledTime + kEps) {
+                k.at = time_.time;
+                PushKey(dueRoutines_, k);
+            } else {
+                k.at = p.wakeAt;
+                PushKey(realWaits_, k);
+            }
+            break;
+        case Mode::NextFrame:
+            nextFrameWaits_.push_back(k);
+            break;
+        case Mode::EndOfFrame:
+            // Asked for at the end of a frame: the end of the next one.
+            endOfFrameWaits_.push_back(k);
+            break;
+        default:  // not waiting on anything the engine wakes
+            break;
     }
 }
 
 void Engine::StopRoutines(Component* c) {
-    Ref<Component> r(c);
-    for (auto it = routines_.begin(); it != routines_.end();) {
-        if (it->owner == r) {
-            Routine::Handle h = it->h;
-            it = routines_.erase(it);
-            // A routine that stops its own owner is still on the stack: it goes when it suspends.
-            if (h.promise().running) h.promise().stopped = true;
-            else h.destroy();
-        } else {
-            ++it;
-        }
+    if (!c || c->routineHead_ < 0) return;
+    std::vector<Routine::Handle> gone;
+    while (c->routineHead_ >= 0) {
+        uint32_t slot = uint32_t(c->routineHead_);
+        gone.push_back(routines_[slot].h);
+        FreeRoutine(slot);
+    }
+    // The list runs newest first; they go in the order they started.
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        Routine::Handle h = *it;
+        // A routine that stops its own owner is still on the stack: it goes when it suspends.
+        if (h.promise().running) h.promise().stopped = true;
+        else h.destroy();
     }
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
     using Mode = Routine::promise_type::Mode;
     constexpr double kEps = 1e-5;  // delays arrive as floats
-    for (int guard = 0; guard < 100000; ++guard) {
-        // Earliest due routine first, so chained waits inside one long frame keep their order.
-        int best = -1;
-        double bestAt = 0;
-        for (int i = 0; i < int(routines_.size()); ++i) {
-            auto& p = routines_[i].h.promise();
-            double at;
-            if (endOfFrame) {
-                if (p.mode != Mode::EndOfFrame) continue;
-                at = time_.time;
-            } else if (p.mode == Mode::Timed) {
-                if (p.wakeAt > time_.time + kEps) continue;
-                at = p.wakeAt;
-            } else if (p.mode == Mode::Unscaled) {
-                if (p.wakeAt > time_.unscaledTime + kEps) continue;
-                at = time_.time;
-            } else if (p.mode == Mode::NextFrame) {
-                if (p.wakeFrame > time_.frameCount) continue;
-                at = time_.time;
-            } else {
+    dueRoutines_.clear();
+    if (endOfFrame) {
+        for (TimerKey k : endOfFrameWaits_)
+            if (RoutineKeyLive(k)) {
+                k.at = time_.time;
+                dueRoutines_.push_back(k);
+            }
+        endOfFrameWaits_.clear();
+    } else {
+        while (!timedWaits_.empty() && timedWaits_.front().at <= time_.time + kEps) {
+            TimerKey k = PopKey(timedWaits_);
+            if (RoutineKeyLive(k)) dueRoutines_.push_back(k);
+        }
+        while (!realWaits_.empty() && realWaits_.front().at <= time_.unscaledTime + kEps) {
+            TimerKey k = PopKey(realWaits_);
+            k.at = time_.time;
+            if (RoutineKeyLive(k)) dueRoutines_.push_back(k);
+        }
+        size_t kept = 0;
+        for (TimerKey k : nextFrameWaits_) {
+            if (!RoutineKeyLive(k)) continue;
+            if (routines_[k.slot].h.promise().wakeFrame > time_.frameCount) {
+                nextFrameWaits_[kept++] = k;
                 continue;
             }
-            if (best < 0 || at < bestAt) {
-                best = i;
-                bestAt = at;
-            }
+            k.at = time_.time;
+            dueRoutines_.push_back(k);
         }
-        if (best < 0) return;
-        RoutineEntry& e = routines_[best];
+        nextFrameWaits_.resize(kept);
+        // Keys of routines stopped while they waited: dropped when many.
+        for (auto* heap : {&timedWaits_, &realWaits_})
+            if (heap->size() > 2 * routineCount_ + 64) {
+                std::erase_if(*heap, [this](const TimerKey& k) { return !RoutineKeyLive(k); });
+                MakeHeap(*heap);
+            }
+    }
+    MakeHeap(dueRoutines_);
+    // Earliest due routine first, so chained waits inside one long frame keep their order; at the
+    // same moment, the one started first.
+    routinePass_ = endOfFrame ? RoutinePass::EndOfFrame : RoutinePass::Frame;
+    for (int guard = 0; guard < 100000 && !dueRoutines_.empty(); ++guard) {
+        TimerKey k = PopKey(dueRoutines_);
+        if (!RoutineKeyLive(k)) continue;
+        RoutineEntry& e = routines_[k.slot];
         Component* owner = e.owner.get();
         if (!owner || owner->dying_) {
             Routine::Handle h = e.h;
-            routines_.erase(routines_.begin() + best);
+            FreeRoutine(k.slot);
             h.destroy();
             continue;
         }
@@ -662,8 +940,14 @@ void Engine::RunRoutines(bool endOfFrame) {
             p.gameClock = time_.time;
             p.realClock = time_.unscaledTime;
         }
-        Resume(e);
+        Resume(k.slot);
     }
+    routinePass_ = RoutinePass::None;
+    // Left over by the guard: they wait where they waited.
+    std::vector<TimerKey> left = std::move(dueRoutines_);
+    dueRoutines_.clear();
+    for (const TimerKey& k : left)
+        if (RoutineKeyLive(k)) FileRoutine(k.slot);
 }
 
 // ---- scenes
@@ -748,7 +1032,6 @@ void Engine::UnloadScene() {
         if (!r->dontDestroyOnLoad) KillObject(r);
     pendingDestroy_.clear();
     pendingDestroyComponents_.clear();
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target.get(); });
 }
 
 int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> f) {
@@ -834,7 +1117,6 @@ GameObject* Engine::Clone(GameObject* original, GameObject* parent, bool keepLoc
     GameObject* root = to[0];
     if (!keepLocalPlacement) root->SetParent(parent, true);
     --loadDepth_;
-    structureDirty_ = true;
     AwakeLoaded({root});
     return root;
 }
@@ -865,6 +1147,5 @@ void Engine::AwakeLoaded(const std::vector<GameObject*>& roots) {
         if (Component* c = r.get(); c && c->enabled_) CallAwake(c);
     for (auto& r : refs)
         if (Component* c = r.get(); c && c->enabled_ && c->gameObject()->activeInHierarchy()) CallOnEnable(c);
-    structureDirty_ = true;
 }
 }  // namespace dul

@@ -256,17 +256,32 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;
     };
+    // Timers wait in heaps of keys, earliest (at, seq) first; a key whose slot has since been
+    // freed or filed again (its stamp moved on) is stale and skipped where it comes up.
+    struct TimerKey {
+        double at;
+        unsigned long long seq;
+        uint32_t slot, stamp;
+    };
     struct InvokeEntry {
         Ref<Component> target;
         std::string method;
-        double at;
-        double rate;  // < 0: once
-        unsigned long long seq;
+        double at = 0;
+        double rate = -1;  // < 0: once
+        unsigned long long seq = 0;
+        bool live = false;
+        Component* ownerPtr = nullptr;
+        int prevOwn = -1, nextOwn = -1;  // the target's calls (Component::invokeHead_)
     };
     struct RoutineEntry {
         Ref<Component> owner;
-        Routine::Handle h;
+        Component* ownerPtr = nullptr;
+        Routine::Handle h{};  // null: a free slot
+        unsigned long long seq = 0;  // start order: routines due at the same moment go in it
+        uint32_t stamp = 0;
+        int prevOwn = -1, nextOwn = -1;  // the owner's routines (Component::routineHead_)
     };
+    enum class RoutinePass { None, Frame, EndOfFrame };
     struct SceneLoadedListener {
         int id;
         std::function<void(const std::string&)> f;
@@ -281,8 +296,15 @@ private:
     void RunStarts();
     void RunUpdates();
     void RunInvokes();
+    void FreeInvoke(uint32_t slot);
+    void CompactInvokes();
     void RunRoutines(bool endOfFrame);
-    void Resume(RoutineEntry& e);
+    void Resume(uint32_t slot);
+    void FileRoutine(uint32_t slot);
+    void FreeRoutine(uint32_t slot);
+    bool RoutineKeyLive(const TimerKey& k) const {
+        return k.slot < routines_.size() && routines_[k.slot].h && routines_[k.slot].stamp == k.stamp;
+    }
     void FlushDestroys();
     void DoPendingLoad();
     void KillObject(GameObject* go);
@@ -290,7 +312,19 @@ private:
     // The first object in hierarchy order that `match` accepts; stops there.
     GameObject* FirstObject(const std::function<bool(GameObject*)>& match) const;
     void AwakeTree(GameObject* go);
-    void RebuildOrder();
+    // The update order: execution order, then hierarchy order (an object's components before
+    // its children's). Components added or moved wait in `orderPending_` and join in one merge
+    // before the next walk of the order; components that go leave a hole there at once.
+    void JoinOrder(Component* c);
+    void LeaveOrder(Component* c);
+    void OnMoved(GameObject* go);
+    void RefreshOrder();
+    bool RunsBefore(const Component* a, const Component* b) const;
+    bool PrecedesInHierarchy(const GameObject* a, const GameObject* b) const;
+    size_t SiblingIndex(const GameObject* g) const;
+    // A component's end: no more callbacks, calls, routines or place in the order.
+    void Retire(Component* c);
+    void LinkInvoke(uint32_t slot, Component* c);
     void CallAwake(Component* c);
     void CallOnEnable(Component* c);
 
@@ -298,7 +332,6 @@ private:
     void OnComponentAdded(Component* c);
     void OnActivated(GameObject* go);
     void OnDeactivated(GameObject* go);
-    void MarkStructureDirty() { structureDirty_ = true; }
     // The scene loader's steps (through EngineInternal).
     void BeginLoad() { ++loadDepth_; }
     void EndLoad() { --loadDepth_; }
@@ -324,17 +357,28 @@ private:
     bool batchDetach_ = false;
     std::vector<GameObject*> detachFrom_;  // parents (null: the roots) with destroyed children
     std::vector<GameObject*> roots_;
-    std::vector<Component*> order_;  // hierarchy order, stable-sorted by execution order
-    bool structureDirty_ = true;
+    std::vector<Component*> order_;  // null: a hole left by a component that went
+    size_t orderHoles_ = 0;
+    std::vector<Component*> orderPending_;  // null: it went before it joined
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     int loadDepth_ = 0;
     double logicalTime_ = 0;
     int logicalDepth_ = 0;
 
-    std::vector<InvokeEntry> invokes_;
+    std::vector<InvokeEntry> invokes_;  // slots
+    std::vector<uint32_t> invokeFree_;
+    std::vector<TimerKey> invokeHeap_;
+    size_t invokeCount_ = 0;
     unsigned long long invokeSeq_ = 0;
-    std::vector<RoutineEntry> routines_;
+    std::vector<RoutineEntry> routines_;  // slots
+    std::vector<uint32_t> routineFree_;
+    size_t routineCount_ = 0;
+    unsigned long long routineSeq_ = 0;
+    // Waiting routines by what they wait for: the game clock, real time (heaps), the next frame,
+    // the end of the frame; `dueRoutines_` holds what a pass resumes, in order.
+    std::vector<TimerKey> timedWaits_, realWaits_, nextFrameWaits_, endOfFrameWaits_, dueRoutines_;
+    RoutinePass routinePass_ = RoutinePass::None;
     std::vector<SceneLoadedListener> sceneLoaded_;
     int nextListener_ = 1;
     std::vector<System> systems_;

@@ -74,7 +74,7 @@ void GameObject::SetParent(GameObject* np, bool worldPositionStays) {
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     if (engine_) {
-        engine_->MarkStructureDirty();
+        engine_->OnMoved(this);
         bool now = activeInHierarchy();
         if (was != now) {
             if (now) engine_->OnActivated(this);
@@ -96,7 +96,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, this);
-    if (engine_) engine_->MarkStructureDirty();
+    if (engine_) engine_->OnMoved(this);
 }
 
 static GameObject* ChildNamed(const std::vector<GameObject*>& list, const std::string& seg) {

@@ -124,6 +124,8 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     size_t ownedAt_ = 0;  // its place in the engine's list of owned objects
+    // Its place among its siblings when last looked up; the engine checks it before use.
+    mutable size_t siblingAt_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
