@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/graphic.h"
 #include "engine/core/log.h"
 #include "engine/render/draw_order.h"
 
@@ -69,6 +71,37 @@ const std::vector<ScenePicture>& RenderSystem::PicturesOf(const std::string& nam
     return it->second;
 }
 
+void RenderSystem::ShowOverScenes(const std::string& picture) {
+    for (auto& p : overScenes_)
+        if (p.sprite->path == picture) return;
+    if (!Resources::SpriteExists(picture)) return;
+    SpritePtr s = Resources::LoadSprite(picture);
+    if (s->missing) return;
+    overScenes_.push_back({s, true, false});
+    // The scene on screen and those already prepared to follow it show it too.
+    if (!renderer_) return;
+    std::vector<ScenePicture> one{overScenes_.back()};
+    if (!engine_.ActiveSceneName().empty()) renderer_->Prepare(engine_.ActiveSceneName(), one, View(), true);
+    for (auto& n : preparedNext_) renderer_->Prepare(n, one, View(), false);
+}
+
+std::vector<ScenePicture> RenderSystem::WithExtras(const std::vector<ScenePicture>& pictures, bool carried) const {
+    std::vector<ScenePicture> out = pictures;
+    std::unordered_set<std::string> seen;
+    for (auto& p : out) seen.insert(p.sprite->path);
+    auto add = [&](const SpritePtr& s) {
+        if (s && !s->missing && seen.insert(s->path).second) out.push_back({s, true, false});
+    };
+    for (auto& p : overScenes_) add(p.sprite);
+    if (carried) {
+        std::vector<Graphic*> graphics;
+        for (GameObject* root : engine_.Roots())
+            if (root->dontDestroyOnLoad) root->GetComponentsInChildren<Graphic>(graphics, true);
+        for (Graphic* g : graphics) add(g->sprite);
+    }
+    return out;
+}
+
 void RenderSystem::PrepareScene(const std::string& name) {
     if (std::find(toPrepare_.begin(), toPrepare_.end(), name) == toPrepare_.end()) toPrepare_.push_back(name);
     prepareAfter_ = frames_;
@@ -80,7 +113,8 @@ void RenderSystem::DrawFrame() {
     if (renderer_ && openedPending_) {
         openedPending_ = false;
         renderer_->SceneChanged(opened_, toPrepare_);
-        renderer_->Prepare(opened_, PicturesOf(opened_), View(), true);
+        preparedNext_.clear();
+        renderer_->Prepare(opened_, WithExtras(PicturesOf(opened_), false), View(), true);
     }
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
@@ -89,7 +123,10 @@ void RenderSystem::DrawFrame() {
         auto names = std::move(toPrepare_);
         toPrepare_.clear();
         for (auto& n : names)
-            if (n != engine_.ActiveSceneName()) renderer_->Prepare(n, PicturesOf(n), View(), false);
+            if (n != engine_.ActiveSceneName()) {
+                renderer_->Prepare(n, WithExtras(PicturesOf(n), true), View(), false);
+                preparedNext_.push_back(n);
+            }
     }
 }
 

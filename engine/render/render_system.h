@@ -27,6 +27,9 @@ public:
     // Makes the pictures of scene `name` (and of the templates it holds) ready before it opens;
     // the work starts on the next frame, off the frame loop, so it never lengthens this one.
     void PrepareScene(const std::string& name);
+    // A picture an overlay draws over whatever scene is open (an ad banner): made ready with every
+    // scene, and kept through scene changes.
+    void ShowOverScenes(const std::string& picture);
 
     // Drawn after the scene, in the order added, in canvas units, under the roots marked
     // aboveOverlays. May add or remove overlays.
@@ -58,6 +61,11 @@ private:
     // Scene files do not change during a run: each is looked through once (by the scene before
     // it, off the frame that opens it).
     const std::vector<ScenePicture>& PicturesOf(const std::string& name);
+    // What a scene shows besides its file's pictures: the overlays' pictures and, for a scene
+    // still to come, those of the objects carried into it (kept through scene loads).
+    std::vector<ScenePicture> WithExtras(const std::vector<ScenePicture>& pictures, bool carried) const;
+    std::vector<ScenePicture> overScenes_;
+    std::vector<std::string> preparedNext_;  // since the scene on screen opened
     std::unordered_map<std::string, std::vector<ScenePicture>> scenePictures_;
     Engine& engine_;
     Renderer* renderer_ = nullptr;

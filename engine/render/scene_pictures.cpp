@@ -55,11 +55,20 @@ struct Scan {
         PrefabPtr p = Resources::LoadPrefab(path);
         if (!p || !p->data) return;
         const nlohmann::json& d = *p->data;
+        if (active) Listed(d);
         if (d.is_object() && d.contains("objects") && d["objects"].is_array()) {
             for (auto& o : d["objects"]) Node(o, active, false);
         } else {
             Node(d, active, false);
         }
+    }
+
+    // Pictures the file's code shows that its objects do not name (set at run time, drawn by an
+    // overlay), listed beside its objects: made ready as shown ones are.
+    void Listed(const nlohmann::json& file) {
+        if (!file.is_object() || !file.contains("pictures") || !file["pictures"].is_array()) return;
+        for (auto& v : file["pictures"])
+            if (v.is_string()) Picture(v.get<std::string>(), true, false);
     }
 
     // Any string that is a picture or a template path.
@@ -116,6 +125,7 @@ std::vector<ScenePicture> FindScenePictures(const std::string& name) {
     const nlohmann::json* data = SceneLoader::ReadSceneFile(file);
     if (!data || !data->is_object() || !data->contains("objects") || !(*data)["objects"].is_array()) return {};
     Scan s;
+    s.Listed(*data);
     for (auto& o : (*data)["objects"]) s.Node(o, true, false);
     std::vector<ScenePicture> out = std::move(s.shown);
     for (auto& p : s.named) out.push_back(std::move(p));

@@ -18,7 +18,8 @@ struct ScenePicture {
 };
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,
-// each once, shown ones first. Empty (and quiet) for a scene that does not exist or does not
+// each once, shown ones first. A file's "pictures" (beside its "objects") lists pictures its code
+// shows though no object names them; they count as shown. Empty (and quiet) for a scene that does not exist or does not
 // parse: loading it reports that.
 std::vector<ScenePicture> FindScenePictures(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
+#include "engine/render/render_system.h"
 #include "game/ads/ads_runtime.h"
 #include "game/ads/native_ad.h"
 
@@ -195,6 +196,9 @@ void AdMobScript::HandleAdLoaded() {
     LogDebug("HandleAdLoaded event received.");
     // Without this the guard in RequestBanner never holds and every request stacks a new view.
     isBannerLoaded = true;
+    // It shows over the scenes from now on: its picture is made ready with each of them.
+    if (bannerView)
+        if (RenderSystem* rs = RenderSystem::Of(Engine::Current())) rs->ShowOverScenes(bannerView->PictureResource());
 }
 void AdMobScript::HandleAdFailedToLoad(const AdError& error) {
     LogDebug("HandleFailedToReceiveAd event received with message: " + error.message);

@@ -164,6 +164,10 @@ Rect BannerView::ScreenRect() const {
   return Layout(screen);
 }
 
+std::string BannerView::PictureResource() const {
+  return IsLoaded() ? FirstImage(*content_, creatives::kBanner) : std::string();
+}
+
 // The slot spans the screen's width; the creative keeps its own shape in the middle of it (a
 // landscape slot is far wider than any banner picture), on a plain band.
 void BannerView::AppendOverlay(const Screen& screen, std::vector<LaidOutItem>& out) {

@@ -44,6 +44,8 @@ class BannerView final : public detail::AdObject {
   AdPosition Position() const { return position_; }
   // The banner's rect on the current screen (empty before SetScreen).
   Rect ScreenRect() const;
+  // The picture the loaded ad shows (empty before it has loaded).
+  std::string PictureResource() const;
 
   void AppendOverlay(const detail::Screen& screen, std::vector<detail::LaidOutItem>& out) override;
   void Perform(detail::OverlayAction action) override;

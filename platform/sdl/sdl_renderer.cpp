@@ -343,6 +343,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     }
                     q[i].tex_coord = {v.uv.x, v.uv.y};
                 }
+                if (res.pic && res.tex && res.pic->quarter && EmitQuarters(q, *res.pic)) break;
                 if (const Picture* p = res.pic; p && res.tex) {
                     // Picture coordinates into the texture: the crop the raster holds, its place in
                     // an atlas page; the quad is cut to the crop (what is cut off is off screen).
@@ -470,6 +471,8 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
     t->x1 = crop.w > 0 ? crop.x + crop.w : 0;
     t->y1 = crop.h > 0 ? crop.y + crop.h : 0;
     t->priority = priority;
+    t->quarterIfSymmetric = crop.w <= 0 && !p.noQuarter && p.size.x == p.size.y &&
+                            double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
     p.job = t;
     p.jobScene = scene;
     RasterPool::Shared().Submit(t);
@@ -743,6 +746,7 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     p.fullH = t->fullH;
     p.crop = {t->x0, t->y0, t->x1 - t->x0, t->y1 - t->y0};
     p.held = p.crop;
+    p.quarter = t->quarter;
     p.cropChecked = false;
     ++stats_.rasterised;
     return true;
@@ -831,7 +835,15 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
             Submit(p, q, crop, kNow, scene_);
             continue;
         }
-        bool cropped = p.crop.w < p.fullW || p.crop.h < p.fullH;
+        if (p.quarter) {
+            auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
+            if (!same(c.v[0].uv.y, c.v[1].uv.y) || !same(c.v[0].uv.x, c.v[3].uv.x)) {
+                p.noQuarter = true;  // the whole picture, now
+                Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
+                continue;
+            }
+        }
+        bool cropped = !p.quarter && (p.crop.w < p.fullW || p.crop.h < p.fullH);
         if (cropped) {
             // Shown beyond its crop: the whole picture, now.
             SDL_Rect vis;
@@ -860,7 +872,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         }
         // First drawn whole though mostly off screen: keep only what shows.
         // (Not in a scene's first second: its entry frames are not to share the CPUs with it.)
-        if (!p.cropChecked && !p.job && frameNo_ - sceneFrame_ > kSettleFrames) {
+        if (!p.cropChecked && !p.job && !p.quarter && frameNo_ - sceneFrame_ > kSettleFrames) {
             p.cropChecked = true;
             SDL_Rect vis;
             if (!cropped && !p.whole && double(p.fullW) * p.fullH > kLargePicturePixels && VisiblePixels(c, p, vis) &&
@@ -941,6 +953,11 @@ SDL_Texture* SdlRenderer::PictureTexture(const Sprite& s, float pixelsPerUnit, S
     Picture& p = Entry(s);
     bool whole = p.whole;
     p.whole = true;  // whole, as a picture of its own
+    if (p.quarter && !p.job) {
+        p.noQuarter = true;
+        Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
+    }
+    p.noQuarter = true;
     PrepareFrame(one);
     Resolved r = Resolve(c);
     p.whole = whole;
@@ -975,10 +992,11 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         float q = ScaleFor(s, k, false);
         if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
         int fullW = int(std::ceil(s.size.x * q)), fullH = int(std::ceil(s.size.y * q));
-        // Pictures named but not shown at the start that are large are left for when they show.
-        if (!sp.shown && double(fullW) * fullH > 2 * kLargePicturePixels) continue;
+        // Pictures named but not shown at the start (dialogs, panels, the photo's frame) are made
+        // when they first show, unless small enough for an atlas page: memory goes to what shows.
+        if (!sp.shown && (fullW + 2 * kGutter > kAtlasMaxSide || fullH + 2 * kGutter > kAtlasMaxSide)) continue;
         SDL_Rect crop{0, 0, 0, 0};
-        if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole) {
+        if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole && !p.quarter) {
             crop = p.crop;  // as it was cropped when last shown
         } else if (sp.centred && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
             crop = CentredCrop(s.size, q, canvas, fullW, fullH);  // centred at its own size
@@ -1168,6 +1186,35 @@ void SdlRenderer::ApplyClip() {
     const SDL_Rect& r = clips_.back();
     clipEmpty_ = r.w <= 0 || r.h <= 0;
     if (!clipEmpty_) SDL_RenderSetClipRect(r_, &r);
+}
+
+bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
+    float u0 = q[0].tex_coord.x, u1 = q[1].tex_coord.x, v0 = q[0].tex_coord.y, v1 = q[3].tex_coord.y;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
+    if (!same(q[1].tex_coord.y, v0) || !same(q[3].tex_coord.x, u0) || same(u0, u1) || same(v0, v1)) return false;
+    float tw = float(p.texW), th = float(p.texH);
+    // Quarters top left, top right, bottom right, bottom left; each lands on the top-left one by
+    // turns of (u, v) -> (v, 1 - u).
+    const float box[4][4] = {{0, 0.5f, 0, 0.5f}, {0.5f, 1, 0, 0.5f}, {0.5f, 1, 0.5f, 1}, {0, 0.5f, 0.5f, 1}};
+    for (int k = 0; k < 4; ++k) {
+        float a0 = std::max(box[k][0], std::min(u0, u1)), a1 = std::min(box[k][1], std::max(u0, u1));
+        float b0 = std::max(box[k][2], std::min(v0, v1)), b1 = std::min(box[k][3], std::max(v0, v1));
+        if (a1 <= a0 || b1 <= b0) continue;
+        const float corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+        SDL_Vertex sub[4];
+        for (int i = 0; i < 4; ++i) {
+            float pu = corners[i][0], pv = corners[i][1];
+            sub[i] = At(q, (pu - u0) / (u1 - u0), (pv - v0) / (v1 - v0));
+            for (int turn = 0; turn < k; ++turn) {
+                float nu = pv, nv = 1 - pu;
+                pu = nu;
+                pv = nv;
+            }
+            sub[i].tex_coord = {(pu * p.fullW - p.held.x + p.area.x) / tw, (pv * p.fullH - p.held.y + p.area.y) / th};
+        }
+        Emit(sub);
+    }
+    return true;
 }
 
 void SdlRenderer::Emit(const SDL_Vertex (&q)[4]) {

@@ -98,6 +98,8 @@ private:
         float q = 0;                 // pixels per unit it was rasterised at
         bool failed = false, bitmap = false, flat = false, opaque = false;
         bool cropChecked = false, whole = false;  // whole: shown in ways no crop holds
+        bool quarter = false;    // its raster is its top-left quarter, drawn four times turned
+        bool noQuarter = false;  // drawn in a way four turned quarters cannot give
         SDL_Color flatColour{255, 255, 255, 255};
         RasterPool::Ticket job;
         std::string jobScene;             // the job was started for
@@ -151,6 +153,9 @@ private:
     void DrawList(const dul::DrawList& list);
     void DrawTextCmd(const dul::DrawText& t);
     TTF_Font* Font(int px, bool bold);
+    // A quad of a quarter-raster picture, as the four quarters it shows, each turned onto the
+    // raster; false when its picture coordinates do not run along its sides.
+    bool EmitQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
     void Emit(const SDL_Vertex (&quad)[4]);  // into the batch of batchTex_
     void Append(const SDL_Vertex (&quad)[4]);
     bool Copy(const SDL_Vertex (&quad)[4]);

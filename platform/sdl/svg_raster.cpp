@@ -28,6 +28,8 @@ namespace {
 constexpr double kMaxRasterSide = 16384;
 constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
 constexpr int kMaxThreads = 16;
+// Pictures smaller than this a side are not worth the check for a quarter-turn symmetry.
+constexpr int kQuarterFrom = 512;
 
 bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -99,6 +101,34 @@ void ScanAlpha(SDL_Surface* s, bool& opaque, bool& visible) {
     opaque = all;
     visible = any;
 }
+// Whether a picture comes out the same turned by a quarter about its centre, judged on a small
+// raster of it, premultiplied: what a quarter turn moves must land on the same colours.
+bool QuarterTurnSymmetric(const std::string& text) {
+    constexpr int n = 128;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, n, n) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    bool same = s->w == n && s->h == n;
+    double total = 0;
+    auto at = [&](int x, int y, int c) {
+        const uint8_t* px = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch + size_t(x) * 4;
+        return c == 3 ? int(px[3]) : int(px[c]) * px[3] / 255;
+    };
+    for (int y = 0; y < n && same; ++y)
+        for (int x = 0; x < n && same; ++x)
+            for (int c = 0; c < 4; ++c) {
+                // (x, y) turned a quarter about the centre lands on (y, n - 1 - x).
+                int d = std::abs(at(x, y, c) - at(y, n - 1 - x, c));
+                total += d;
+                if (d > 48) same = false;
+            }
+    SDL_FreeSurface(s);
+    return same && total / (double(n) * n * 4) < 3;
+}
 }  // namespace
 
 void RasteriseSvg(SvgRequest& r) {
@@ -127,6 +157,13 @@ void RasteriseSvg(SvgRequest& r) {
         return;
     }
     bool crop = r.x1 > r.x0 && r.y1 > r.y0 && (r.x0 > 0 || r.y0 > 0 || r.x1 < pw || r.y1 < ph);
+    if (r.quarterIfSymmetric && !crop && pw == ph && pw >= kQuarterFrom && QuarterTurnSymmetric(text)) {
+        r.x0 = r.y0 = 0;
+        // A column and a row past the middle, so the quarters' seams sample no border.
+        r.x1 = pw / 2 + 1;
+        r.y1 = ph / 2 + 1;
+        r.quarter = crop = true;
+    }
     size_t hs = 0, he = 0;
     float vb[4];
     if (crop && dul::FindSvgHead(text, hs, he) && ViewBox(text.substr(hs, he - hs), r.size, vb)) {

@@ -25,6 +25,11 @@ struct SvgRequest {
     bool flat = false;
     SDL_Color flatColour{255, 255, 255, 255};
     int priority = 0;  // lower runs first
+    // A square picture asked for whole that looks the same turned by a quarter (a sunburst) may be
+    // rasterised as its top-left quarter alone (the crop then says so, and `quarter` is set): it
+    // is drawn four times, turned.
+    bool quarterIfSymmetric = false;
+    bool quarter = false;
 };
 
 // A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),

@@ -150,5 +150,104 @@ TEST_F(PictureCacheTest, APreparedSceneDrawsFromOnePageAndGoesAtTheSceneAfterNex
     EXPECT_EQ(Sdl().TextureBytes(), 0u) << Sdl().CacheReport();
 }
 
+TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenPanelsWaitTillTheyShow) {
+    // Listed by the file beside its objects (set from code), carried into it from the scene
+    // before, drawn by an overlay over every scene; and a large panel that starts hidden.
+    Svg("T/Listed", 100, 100, R"(<rect width="100" height="100" fill="#00FF00"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Carried", 100, 100, R"(<rect width="100" height="100" fill="#0000FF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Banner", 600, 100, R"(<rect width="600" height="100" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Panel", 600, 600, R"(<rect width="600" height="600" fill="#00FF00"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Scene("Next", R"({"pictures": ["T/Listed"], "objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Shown", "rect": {"pos": [-150, 0], "size": [100, 100]}, "components": [{"type": "Image"}]},
+        {"name": "Panel", "active": false, "rect": {"pos": [0, 0], "size": [600, 600]},
+         "components": [{"type": "Image", "sprite": "T/Panel"}]}]}]})");
+    auto pics = FindScenePictures("Next");
+    ASSERT_EQ(pics.size(), 2u);
+    EXPECT_EQ(pics[0].sprite->path, "T/Listed");
+    EXPECT_TRUE(pics[0].shown);
+
+    GameObject* carried = engine->CreateObject("Carried");
+    carried->SetAnchoredPosition({150, 0});
+    carried->sizeDelta = {100, 100};
+    carried->AddComponent<Image>()->sprite = Resources::LoadSprite("T/Carried");
+    carried->SetActive(false);  // carried switched off, shown by the scene it goes to
+    engine->DontDestroyOnLoad(carried);
+    SpritePtr banner = Resources::LoadSprite("T/Banner");
+    Rs().AddOverlay([banner](DrawList& l) { l.AddSprite(banner.get(), {-300, 380, 600, 100}, Affine{}, Color{}); });
+    Rs().ShowOverScenes("T/Banner");
+    Rs().PrepareScene("Next");
+    Frame(3);
+    Sdl().FinishPreparing();
+    std::string report = Sdl().CacheReport();
+    EXPECT_NE(report.find("T/Listed"), std::string::npos) << report;
+    EXPECT_NE(report.find("T/Carried"), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Panel"), std::string::npos) << report;
+
+    engine->LoadSceneNow("Next");
+    Frame();  // opens it
+    engine->Find("Shown")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Listed"));
+    carried->SetParent(engine->Find("Canvas"), false);  // taken in as the final scene takes the table
+    carried->SetActive(true);
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+    EXPECT_TRUE(At({-150, 0}).Near(kGreen));
+    EXPECT_TRUE(At({150, 0}).Near(kBlue));
+    EXPECT_TRUE(At({0, 430}).Near(kRed));
+
+    // The panel is made the frame it first shows.
+    engine->Find("Canvas")->Find("Panel")->SetActive(true);
+    Frame();
+    EXPECT_GE(Sdl().lastFrameStats().rasterised, 1);
+    EXPECT_TRUE(At({0, -200}).Near(kGreen));
+}
+
+TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDrawsWhole) {
+    // 1100 square: white, a red square in the middle of each side, a blue one at the centre. The
+    // odd one has its red square at the top only.
+    const std::string centre = R"(<rect x="450" y="450" width="200" height="200" fill="#0000FF"/>)";
+    auto red = [](int x, int y) {
+        return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+               "\" width=\"100\" height=\"100\" fill=\"#FF0000\"/>";
+    };
+    const std::string white = R"(<rect width="1100" height="1100" fill="#FFFFFF"/>)";
+    Svg("T/Sun", 1100, 1100, white + red(500, 100) + red(900, 500) + red(500, 900) + red(100, 500) + centre);
+    Svg("T/Odd", 1100, 1100, white + red(500, 100) + centre);
+    const size_t whole = size_t(1100) * 1100 * 4;
+    struct Case {
+        const char* sprite;
+        bool quarter;
+        Rgb bottom;  // at (0, -400): where the bottom square is
+    } cases[] = {{"T/Sun", true, kRed}, {"T/Odd", false, kWhite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        Image* img = Box("Rays", {0, 0}, {1100, 1100}, {1, 1, 1, 1}, c.sprite);
+        for (float turn : {0.f, 90.f, 30.f}) {
+            SCOPED_TRACE(turn);
+            img->gameObject()->localEulerAngles = {0, 0, turn};
+            Frame();
+            EXPECT_TRUE(At({0, 0}).Near(kBlue)) << At({0, 0});
+            EXPECT_TRUE(At({0, 200}).Near(kWhite)) << At({0, 200});
+            EXPECT_TRUE(At({-120, -120}).Near(kWhite)) << At({-120, -120});
+            if (turn == 30) continue;
+            // The top square at the top, turned a quarter: the side's (or none, for the odd one).
+            EXPECT_TRUE(At({0, 400}).Near(turn == 0 || c.quarter ? kRed : kWhite)) << At({0, 400});
+            EXPECT_TRUE(At({0, -400}).Near(c.bottom)) << At({0, -400});
+        }
+        if (c.quarter)
+            EXPECT_LT(Sdl().TextureBytes(), whole / 3) << Sdl().CacheReport();
+        else
+            EXPECT_GE(Sdl().TextureBytes(), whole) << Sdl().CacheReport();
+        engine->Destroy(img->gameObject());
+        Frame();
+        Scene("Empty", R"({"objects": []})");
+        engine->LoadSceneNow("Empty");
+        Frame();
+        canvas = engine->CreateObject("Canvas");
+        canvas->isCanvas = true;
+        canvas->canvasSize = engine->CanvasSize();
+    }
+}
+
 }  // namespace
 }  // namespace dul::test
