@@ -8,6 +8,8 @@ project's svg2png to hicolor/NxN/apps/dulcino.png for N in 48, 64, 128, 256 and 
 svg2png is taken from the argument, else from PATH, else from build/svg2png."""
 import math, os, re, shutil, subprocess, sys
 
+from svgmin import minify
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.normpath(os.path.join(HERE, '..', '..'))
 LOGO = os.path.join(TOP, 'assets', 'Resources', 'GameImages', 'SplashScene', 'Logo.svg')
@@ -69,7 +71,7 @@ def main():
     src = os.path.join(OUT, 'scalable', 'apps', 'dulcino.svg')
     os.makedirs(os.path.dirname(src), exist_ok=True)
     with open(src, 'w') as fh:
-        fh.write(icon_svg())
+        fh.write(minify(icon_svg()))
     tool = svg2png()
     for n in SIZES:
         dst = os.path.join(OUT, '%dx%d' % (n, n), 'apps', 'dulcino.png')

@@ -5,6 +5,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.append(os.path.join(HERE, '..', 'ingredients'))
 from ingcommon import *          # noqa: E402,F401  (palette, shapes, gradients, svg())
 import ingcommon                  # noqa: E402
+from svgmin import minify         # noqa: E402  (on the path through ingcommon)
 
 FOLDER = 'DecorationScene'
 DECO = os.path.join(ingcommon.ROOT, FOLDER)
@@ -36,7 +37,7 @@ def write(rel, w, h, body, defs=''):
     p = os.path.join(DECO, rel + '.svg')
     os.makedirs(os.path.dirname(p), exist_ok=True)
     with open(p, 'w') as fh:
-        fh.write(compact(svg(w, h, body, defs)))
+        fh.write(minify(compact(svg(w, h, body, defs))))
     WRITTEN.append(rel)
     return p
 

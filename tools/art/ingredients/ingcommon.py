@@ -1,4 +1,7 @@
-import math, os
+import math, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgmin import minify  # noqa: E402
 
 OL = '#5B3A29'
 CREAM = '#FFF4E0'; PINK = '#FF8FB1'; STRAW = '#E8456B'; BUTTER = '#FFD45C'
@@ -140,7 +143,7 @@ def write(folder, name, text):
     d = os.path.join(ROOT, folder)
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, name + '.svg'), 'w') as fh:
-        fh.write(text)
+        fh.write(minify(text))
 
 
 def manifest(folder, entries):

@@ -1,5 +1,6 @@
-import math, os
-import os
+import math, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgmin import minify  # noqa: E402
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets', 'Resources', 'GameImages')
 OUT = '#5B3A29'
 CREAM = '#FFF4E0'; PINK = '#FF8FB1'; STRAW = '#E8456B'; BUTTER = '#FFD45C'
@@ -25,7 +26,7 @@ def write(folder, name, w, h, body, defs=''):
          f'viewBox="0 0 {w} {h}">\n{dd}{body}\n</svg>\n')
     p = os.path.join(d, name + '.svg')
     with open(p, 'w') as fh:
-        fh.write(s)
+        fh.write(minify(s))
     WRITTEN.append(p)
     return p
 
