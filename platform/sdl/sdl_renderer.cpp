@@ -1305,7 +1305,14 @@ bool SdlRenderer::Copy(const SDL_Vertex (&q)[4]) {
 
 void SdlRenderer::Append(const SDL_Vertex (&q)[4]) {
     int base = int(verts_.size());
-    for (int i = 0; i < 4; ++i) verts_.push_back(q[i]);
+    // A quad cut to its crop can land a rounding error outside the texture (-1e-8), and SDL
+    // refuses the whole call for one such coordinate: the batch would not be drawn at all.
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex v = q[i];
+        v.tex_coord.x = std::clamp(v.tex_coord.x, 0.f, 1.f);
+        v.tex_coord.y = std::clamp(v.tex_coord.y, 0.f, 1.f);
+        verts_.push_back(v);
+    }
     // SDL's software renderer loses a quarter turn of the picture on an upright quad; a hair's
     // breadth of skew keeps it on its general path.
     if (software_) {
@@ -1325,8 +1332,15 @@ void SdlRenderer::Flush() {
             for (size_t i = 0; solid && i < verts_.size(); ++i) solid = verts_[i].color.a == 255;
             SDL_SetTextureBlendMode(batchTex_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
-        SDL_RenderGeometry(r_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(),
-                           int(indices_.size()));
+        if (record_) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            if (batchTex_) SDL_GetTextureBlendMode(batchTex_, &mode);
+            else SDL_GetRenderDrawBlendMode(r_, &mode);
+            record_->push_back({batchTex_, mode, verts_, indices_});
+        }
+        if (SDL_RenderGeometry(r_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(),
+                               int(indices_.size())) != 0)
+            LogOnce(LogLevel::Error, "render:geometry", Format("cannot draw quads: %s", SDL_GetError()));
         ++stats_.geometryCalls;
     }
     verts_.clear();

@@ -63,6 +63,17 @@ public:
     // Waits for every picture being prepared (benchmarks, tests).
     void FinishPreparing();
 
+    // One SDL_RenderGeometry call as made, with the blend mode it was drawn with.
+    struct GeometryCall {
+        SDL_Texture* tex = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> indices;
+    };
+    // Appends every geometry call of the frames drawn from now on to `into` (null: off), so a
+    // benchmark can make the very same calls through raw SDL.
+    void RecordGeometry(std::vector<GeometryCall>* into) { record_ = into; }
+
     struct Stats {
         int quads = 0, texts = 0, geometryCalls = 0, copies = 0, rasterised = 0, textureSwitches = 0;
         int waited = 0;  // pictures this frame had to wait for
@@ -193,6 +204,8 @@ private:
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+
+    std::vector<GeometryCall>* record_ = nullptr;
 
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;

@@ -107,6 +107,27 @@ TEST_F(PictureCacheTest, LargePicturesHoldOnlyWhatShowsAndGrowWhenMoreShows) {
     EXPECT_TRUE(At({300, 0}).Near(kBlue));
 }
 
+TEST_F(PictureCacheTest, ACroppedBackgroundIsDrawnThroughGeometryOnEveryScreen) {
+    // A room wider and taller than any screen, shown centred, drawn as the GL renderer draws it
+    // (triangles only): the quad is cut to the crop, and the cut must still reach the screen.
+    Sdl().SetSoftwareCopies(false);
+    Bands("T/Room", 1760, 1520);
+    Box("Room", {0, 0}, {1760, 1520}, {1, 1, 1, 1}, "T/Room");
+    const Vec2 screens[] = {{1063, 1890}, {640, 960}, {1080, 1920}, {777, 1333}, {1080, 2400}};
+    for (Vec2 s : screens) {
+        engine->platform().screen = s;
+        Frame();
+        Sdl().FinishPreparing();
+        Frame();
+        ASSERT_GT(Sdl().lastFrameStats().quads, 0);
+        // The canvas shows x from -320 to 320 of the room's 1760: its second and third bands.
+        for (float y : {-400.f, 0.f, 400.f}) {
+            EXPECT_TRUE(At({-200, y}).Near(kGreen)) << s.x << "x" << s.y << " at y " << y << " " << At({-200, y});
+            EXPECT_TRUE(At({200, y}).Near(kBlue)) << s.x << "x" << s.y << " at y " << y << " " << At({200, y});
+        }
+    }
+}
+
 TEST_F(PictureCacheTest, APreparedSceneDrawsFromOnePageAndGoesAtTheSceneAfterNext) {
     // Turned a little, so the software renderer draws them as triangles, batched by texture.
     Scene("Next", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
