@@ -1,14 +1,15 @@
 // The game in a real window, on SDL's OpenGL renderer (under Xvfb: Mesa's llvmpipe), each part
 // against raw SDL in the same window and the same run:
-//   drawlist   the ingredients station's real draw list drawn by our renderer, against the same
-//              quads, textures and blend modes through raw SDL_RenderGeometry (one call per run
-//              of one texture) and raw SDL_RenderCopyEx (one call per quad); aim: ours at most
+//   drawlist   the ingredients station's real draw list drawn by our renderer, against the very
+//              geometry calls it makes (textures, vertices, blend modes) made through raw
+//              SDL_RenderGeometry, and raw SDL_RenderCopyEx (one call per quad); aim: ours at most
 //              1.05 × raw geometry.
 //   idle       process CPU of the main menu left alone, against a bare SDL loop that clears and
-//              presents with vsync in the same size of window (and one that also copies a
+//              presents with vsync in a window of the game's size (and one that also copies a
 //              full-window texture); aim: at most 1.2 × the bare loop.
 //   present    time from process start to the first frame on screen, against a bare SDL window
-//              that clears and presents once; aim: at most 1.3 ×.
+//              of the game's window's size that clears and presents once; aim: at most 1.3 ×.
+// Figures are medians of several paired runs, each ratio taken within its pair.
 //   playthrough a scripted run of the whole game (bench/whole_game.input) in the window: frame-time
 //              histogram, the longest frame, frames over 16 ms and over 700 ms, on all CPUs and
 //              pinned to one with taskset; aim: none over 700 ms on 1 CPU.
@@ -88,12 +89,22 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-SDL_Window* OpenWindow(SDL_Renderer** r, bool vsync) {
-    SDL_Window* w = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, 0);
-    if (!w) return nullptr;
-    *r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                       (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    return *r ? w : nullptr;
+// A window as the game opens one (same flags, renderer flags and place), of w × h points.
+SDL_Window* OpenWindow(SDL_Renderer** r, bool vsync, int w = kW, int h = kH) {
+    SDL_Window* win = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) return nullptr;
+    *r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                         (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    return *r ? win : nullptr;
+}
+
+// The size of the window the game drew its first frame in (it shrinks an emulated screen to fit
+// the desktop): the bare loops open theirs just as large.
+void GameWindowSize(int& w, int& h) {
+    w = kW;
+    h = kH;
+    if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(win, &w, &h);
 }
 
 // The renderer done with everything asked so far: one pixel read back.
@@ -135,111 +146,103 @@ int PartDrawList() {
     RenderView view = RenderSystem::Of(e)->View();
     ours->Render(list, view);  // anything still missing is made now
 
-    // The same quads for raw SDL: textures and where each picture lies in them from our cache.
-    struct Quad {
-        SDL_Texture* tex;
-        SDL_FRect uv;
-        SDL_Vertex v[4];
-    };
-    std::vector<Quad> quads;
-    for (const DrawCmd& c : list.cmds) {
-        if (c.kind != DrawCmd::Kind::Quad) continue;
-        Quad q{};
-        if (c.sprite && !c.sprite->missing) q.tex = ours->PictureTexture(*c.sprite, view.scale, &q.uv);
-        else q.uv = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) {
-            const DrawVertex& v = c.v[i];
-            q.v[i].position = {kW * 0.5f + v.pos.x * view.scale, kH * 0.5f - v.pos.y * view.scale};
-            q.v[i].color = {Uint8(std::lround(std::clamp(v.color.r, 0.f, 1.f) * 255)),
-                            Uint8(std::lround(std::clamp(v.color.g, 0.f, 1.f) * 255)),
-                            Uint8(std::lround(std::clamp(v.color.b, 0.f, 1.f) * 255)),
-                            Uint8(std::lround(std::clamp(v.color.a, 0.f, 1.f) * 255))};
-            q.v[i].tex_coord = {q.uv.x + v.uv.x * q.uv.w, q.uv.y + v.uv.y * q.uv.h};
-        }
-        quads.push_back(q);
-    }
-    // Blend modes as ours sets them: opaque pictures at full alpha are copied, the rest blended.
-    auto blend = [&](SDL_Texture* t, Uint8 a) {
-        return t && a == 255 && ours->Opaque(t) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    };
-    struct Batch {
-        SDL_Texture* tex;
-        SDL_BlendMode mode;
-        std::vector<SDL_Vertex> v;
-        std::vector<int> idx;
-    };
-    std::vector<Batch> batches;
-    for (const Quad& q : quads) {
-        SDL_BlendMode m = blend(q.tex, std::min({q.v[0].color.a, q.v[1].color.a, q.v[2].color.a, q.v[3].color.a}));
-        if (batches.empty() || batches.back().tex != q.tex || batches.back().mode != m)
-            batches.push_back({q.tex, m, {}, {}});
-        Batch& b = batches.back();
-        int base = int(b.v.size());
-        for (const SDL_Vertex& v : q.v) b.v.push_back(v);
-        for (int i : {0, 1, 2, 0, 2, 3}) b.idx.push_back(base + i);
-    }
+    // The very calls ours makes for this list (textures, vertices, blend modes), made through raw
+    // SDL: what ours adds over them is the draw path's own cost.
+    std::vector<dulsdl::SdlRenderer::GeometryCall> calls;
+    ours->RecordGeometry(&calls);
+    ours->Render(list, view);
+    ours->RecordGeometry(nullptr);
+    size_t quads = 0;
+    for (auto& c : calls) quads += c.verts.size() / 4;
 
-    auto time = [&](auto draw) {
-        std::vector<double> ms;
-        for (int rep = 0; rep < 7; ++rep) {
-            double t0 = Now();
-            for (int i = 0; i < 40; ++i) {
-                draw();
-                Finish(sr);
-            }
-            ms.push_back((Now() - t0) * 1000 / 40);
-        }
-        return Median(ms);
-    };
     auto clear = [&] {
         SDL_SetRenderTarget(sr, nullptr);
         SDL_RenderSetClipRect(sr, nullptr);
-        SDL_SetRenderDrawColor(sr, 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(sr, 24, 16, 12, 255);  // as ours clears a window
         SDL_RenderClear(sr);
     };
-    double oursMs = time([&] { ours->Render(list, view); });
-    int switches = ours->lastFrameStats().textureSwitches, calls = ours->lastFrameStats().geometryCalls;
-    double geomMs = time([&] {
+    auto drawOurs = [&] { ours->Render(list, view); };
+    auto drawGeometry = [&] {
         clear();
-        for (Batch& b : batches) {
-            if (b.tex) SDL_SetTextureBlendMode(b.tex, b.mode);
-            SDL_RenderGeometry(sr, b.tex, b.v.data(), int(b.v.size()), b.idx.data(), int(b.idx.size()));
+        for (auto& c : calls) {
+            if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
+            else SDL_SetRenderDrawBlendMode(sr, c.blend);
+            SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
         }
-    });
-    double copyMs = time([&] {
+        SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
+    };
+    // One SDL_RenderCopyEx per quad (a fill for an untextured one), the quad's box turned by its angle.
+    auto drawCopies = [&] {
         clear();
-        for (const Quad& q : quads) {
-            const SDL_FPoint &p0 = q.v[0].position, &p1 = q.v[1].position, &p3 = q.v[3].position;
-            float w = std::hypot(p1.x - p0.x, p1.y - p0.y), h = std::hypot(p3.x - p0.x, p3.y - p0.y);
-            SDL_FPoint c{(q.v[1].position.x + q.v[3].position.x) * 0.5f, (q.v[1].position.y + q.v[3].position.y) * 0.5f};
-            SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-            double angle = std::atan2(p1.y - p0.y, p1.x - p0.x) * 180 / M_PI;
-            SDL_Color k = q.v[0].color;
-            if (!q.tex) {
-                SDL_SetRenderDrawBlendMode(sr, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(sr, k.r, k.g, k.b, k.a);
-                SDL_RenderFillRectF(sr, &dst);
-                continue;
+        for (auto& c : calls) {
+            int tw = 0, th = 0;
+            if (c.tex) SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+            for (size_t i = 0; i + 3 < c.verts.size(); i += 4) {
+                const SDL_Vertex* q = &c.verts[i];
+                const SDL_FPoint &p0 = q[0].position, &p1 = q[1].position, &p3 = q[3].position;
+                float w = std::hypot(p1.x - p0.x, p1.y - p0.y), h = std::hypot(p3.x - p0.x, p3.y - p0.y);
+                SDL_FPoint mid{(q[1].position.x + q[3].position.x) * 0.5f, (q[1].position.y + q[3].position.y) * 0.5f};
+                SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+                double angle = std::atan2(p1.y - p0.y, p1.x - p0.x) * 180 / M_PI;
+                SDL_Color k = q[0].color;
+                if (!c.tex) {
+                    SDL_SetRenderDrawBlendMode(sr, c.blend);
+                    SDL_SetRenderDrawColor(sr, k.r, k.g, k.b, k.a);
+                    SDL_RenderFillRectF(sr, &dst);
+                    continue;
+                }
+                float u0 = std::min(q[0].tex_coord.x, q[1].tex_coord.x), u1 = std::max(q[0].tex_coord.x, q[1].tex_coord.x);
+                float v0 = std::min(q[0].tex_coord.y, q[3].tex_coord.y), v1 = std::max(q[0].tex_coord.y, q[3].tex_coord.y);
+                SDL_Rect src{int(u0 * tw), int(v0 * th), std::max(1, int((u1 - u0) * tw)), std::max(1, int((v1 - v0) * th))};
+                SDL_SetTextureColorMod(c.tex, k.r, k.g, k.b);
+                SDL_SetTextureAlphaMod(c.tex, k.a);
+                SDL_SetTextureBlendMode(c.tex, c.blend);
+                SDL_RenderCopyExF(sr, c.tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+                SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.tex, 255);
             }
-            int tw, th;
-            SDL_QueryTexture(q.tex, nullptr, nullptr, &tw, &th);
-            float u0 = std::min(q.v[0].tex_coord.x, q.v[1].tex_coord.x), u1 = std::max(q.v[0].tex_coord.x, q.v[1].tex_coord.x);
-            float v0 = std::min(q.v[0].tex_coord.y, q.v[3].tex_coord.y), v1 = std::max(q.v[0].tex_coord.y, q.v[3].tex_coord.y);
-            SDL_Rect src{int(u0 * tw), int(v0 * th), std::max(1, int((u1 - u0) * tw)), std::max(1, int((v1 - v0) * th))};
-            SDL_SetTextureColorMod(q.tex, k.r, k.g, k.b);
-            SDL_SetTextureAlphaMod(q.tex, k.a);
-            SDL_SetTextureBlendMode(q.tex, blend(q.tex, k.a));
-            SDL_RenderCopyExF(sr, q.tex, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
-            SDL_SetTextureColorMod(q.tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(q.tex, 255);
         }
-    });
-    std::printf("drawlist: renderer %s; %zu quads, %zu runs of one texture for raw geometry; ours %d texture "
-                "switches, %d geometry calls\n",
-                info.name, quads.size(), batches.size(), switches, calls);
+        SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
+    };
+    // Rounds of the three, in turns, each a batch of frames drawn and finished; the ratios are taken
+    // within a round (the machine is shared: its load drifts between rounds) and their medians shown.
+    constexpr int kRounds = 15, kFrames = 20;
+    auto time = [&](auto& draw) {
+        double t0 = Now();
+        for (int i = 0; i < kFrames; ++i) {
+            draw();
+            Finish(sr);
+        }
+        return (Now() - t0) * 1000 / kFrames;
+    };
+    for (int i = 0; i < 10; ++i) {  // warm: textures resident, shaders made
+        drawOurs();
+        drawGeometry();
+        drawCopies();
+        Finish(sr);
+    }
+    std::vector<double> oursMs, geomMs, copyMs, toGeom, toCopy;
+    for (int round = 0; round < kRounds; ++round) {
+        double o, g, c;
+        switch (round % 3) {  // each first, second and third in turn
+            case 0: o = time(drawOurs), g = time(drawGeometry), c = time(drawCopies); break;
+            case 1: g = time(drawGeometry), c = time(drawCopies), o = time(drawOurs); break;
+            default: c = time(drawCopies), o = time(drawOurs), g = time(drawGeometry); break;
+        }
+        oursMs.push_back(o);
+        geomMs.push_back(g);
+        copyMs.push_back(c);
+        toGeom.push_back(o / g);
+        toCopy.push_back(o / c);
+    }
+    drawOurs();
+    int switches = ours->lastFrameStats().textureSwitches, geometryCalls = ours->lastFrameStats().geometryCalls;
+    std::printf("drawlist: renderer %s, %dx%d; %zu quads in %zu geometry calls; ours %d texture switches, %d geometry "
+                "calls\n",
+                info.name, kW, kH, quads, calls.size(), switches, geometryCalls);
     std::printf("drawlist: ours %.3f ms  raw SDL_RenderGeometry %.3f ms  raw SDL_RenderCopyEx %.3f ms  ours/geometry "
-                "%.3f (aim <= 1.05)  ours/copyEx %.3f\n",
-                oursMs, geomMs, copyMs, oursMs / geomMs, oursMs / copyMs);
+                "%.3f (aim <= 1.05)  ours/copyEx %.3f (medians of %d rounds of %d frames, ratios within a round)\n",
+                Median(oursMs), Median(geomMs), Median(copyMs), Median(toGeom), Median(toCopy), kRounds, kFrames);
     RenderSystem::Of(e)->SetRenderer(nullptr);
     ours.reset();
     SDL_DestroyWindow(win);
@@ -248,7 +251,8 @@ int PartDrawList() {
 
 // --- idle CPU and first present: children
 
-// The game at its main menu in a window of kW × kH, left alone; CPU share over frames 120..720.
+// The game at its main menu on a kW × kH screen in a window, left alone; CPU share over frames
+// 120..720. Prints "idle CPU WALL W H" (W × H: its window's size).
 int ChildIdleGame() {
     SetLogQuiet(true);
     dulcino::Options o;
@@ -258,29 +262,31 @@ int ChildIdleGame() {
     o.screenGiven = true;
     o.frames = 720;
     o.dataDir = std::filesystem::temp_directory_path() / ("dulcino-idle-" + std::to_string(getpid()));
-    int n = 0;
+    int n = 0, w = kW, h = kH;
     double w0 = 0, c0 = 0;
     o.onFrame = [&](double) {
-        if (++n == 120) {
+        if (++n == 1) GameWindowSize(w, h);
+        if (n == 120) {
             w0 = Now();
             c0 = CpuSeconds();
         }
     };
     dulcino::RunGame(o);
-    std::printf("idle %.4f %.4f\n", CpuSeconds() - c0, Now() - w0);
+    std::printf("idle %.4f %.4f %d %d\n", CpuSeconds() - c0, Now() - w0, w, h);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
-// A bare loop: clear (and, with `copy`, one full-window texture) and present with vsync.
-int ChildIdleBare(bool copy) {
+// A bare loop in a window of w × h: clear (and, with `copy`, one full-window texture) and present
+// with vsync.
+int ChildIdleBare(bool copy, int w, int h) {
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Renderer* r = nullptr;
-    SDL_Window* w = OpenWindow(&r, true);
-    if (!w) return 1;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
-    std::vector<Uint32> px(size_t(kW) * kH, 0xFFF4E0FFu);
-    SDL_UpdateTexture(t, nullptr, px.data(), kW * 4);
+    SDL_Window* win = OpenWindow(&r, true, w, h);
+    if (!win) return 1;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::vector<Uint32> px(size_t(w) * h, 0xFFF4E0FFu);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     double w0 = 0, c0 = 0;
     for (int i = 0; i < 720; ++i) {
         SDL_Event ev;
@@ -295,11 +301,12 @@ int ChildIdleBare(bool copy) {
         if (copy) SDL_RenderCopy(r, t, nullptr, nullptr);
         SDL_RenderPresent(r);
     }
-    std::printf("idle %.4f %.4f\n", CpuSeconds() - c0, Now() - w0);
+    std::printf("idle %.4f %.4f %d %d\n", CpuSeconds() - c0, Now() - w0, w, h);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
+// Prints "SECONDS W H": the clock when the game's first frame is on screen, its window's size.
 int ChildFirstGame() {
     SetLogQuiet(true);
     dulcino::Options o;
@@ -309,7 +316,10 @@ int ChildFirstGame() {
     o.frames = 1;
     o.dataDir = std::filesystem::temp_directory_path() / ("dulcino-first-" + std::to_string(getpid()));
     o.onFrame = [](double) {
-        std::printf("%.6f\n", Now());
+        double t = Now();
+        int w, h;
+        GameWindowSize(w, h);
+        std::printf("%.6f %d %d\n", t, w, h);
         std::fflush(stdout);
         std::_Exit(0);
     };
@@ -317,15 +327,15 @@ int ChildFirstGame() {
     return 1;
 }
 
-int ChildFirstBare() {
+int ChildFirstBare(int w, int h) {
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Renderer* r = nullptr;
-    SDL_Window* w = OpenWindow(&r, true);
-    if (!w) return 1;
+    SDL_Window* win = OpenWindow(&r, true, w, h);
+    if (!win) return 1;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
-    std::printf("%.6f\n", Now());
+    std::printf("%.6f %d %d\n", Now(), w, h);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -350,38 +360,62 @@ int ChildPlay() {
     std::_Exit(rc);
 }
 
-void Idle() {
-    auto share = [](const std::string& out) {
-        double c = 0, w = 1;
-        std::istringstream in(out);
-        std::string k;
-        in >> k >> c >> w;
-        return w > 0 ? c / w * 100 : 0;
-    };
-    std::vector<double> game, bare, copy;
-    for (int i = 0; i < 3; ++i) {
-        game.push_back(share(Run("", {"--child-idle-game"})));
-        bare.push_back(share(Run("", {"--child-idle-bare"})));
-        copy.push_back(share(Run("", {"--child-idle-copy"})));
+struct Idle {
+    double share = 0;  // CPU time over wall time, %
+    int w = 0, h = 0;
+};
+Idle ParseIdle(const std::string& out) {
+    Idle r;
+    double c = 0, wall = 0;
+    std::istringstream in(out);
+    std::string k;
+    in >> k >> c >> wall >> r.w >> r.h;
+    r.share = wall > 0 ? c / wall * 100 : 0;
+    return r;
+}
+
+// Paired runs: each bare loop runs right after the game, in a window of the game's size; the
+// ratios are taken within a pair and their medians shown.
+void IdleCpu() {
+    constexpr int kPairs = 5;
+    std::vector<double> game, bare, copy, toBare, toCopy;
+    int w = 0, h = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        Idle g = ParseIdle(Run("", {"--child-idle-game"}));
+        w = g.w > 0 ? g.w : kW;
+        h = g.h > 0 ? g.h : kH;
+        Idle b = ParseIdle(Run("", {"--child-idle-bare", std::to_string(w), std::to_string(h)}));
+        Idle c = ParseIdle(Run("", {"--child-idle-copy", std::to_string(w), std::to_string(h)}));
+        game.push_back(g.share);
+        bare.push_back(b.share);
+        copy.push_back(c.share);
+        toBare.push_back(g.share / std::max(0.1, b.share));
+        toCopy.push_back(g.share / std::max(0.1, c.share));
     }
-    std::printf("idle: main menu %.1f %% CPU  bare present loop %.1f %%  bare loop copying a full-window texture "
-                "%.1f %%  menu/bare %.2f (aim <= 1.2)  menu/copy loop %.2f (medians of 3)\n",
-                Median(game), Median(bare), Median(copy), Median(game) / std::max(0.1, Median(bare)),
-                Median(game) / std::max(0.1, Median(copy)));
+    std::printf("idle: window %dx%d; main menu %.1f %% CPU  bare present loop %.1f %%  bare loop copying a full-window "
+                "texture %.1f %%  menu/bare %.2f (aim <= 1.2)  menu/copy loop %.2f (medians of %d pairs)\n",
+                w, h, Median(game), Median(bare), Median(copy), Median(toBare), Median(toCopy), kPairs);
 }
 
 void FirstPresent() {
-    std::vector<double> game, bare;
-    for (int i = 0; i < 5; ++i) {
-        double t0;
-        std::string out = Run("", {"--child-first-game"}, &t0);
-        game.push_back((std::strtod(out.c_str(), nullptr) - t0) * 1000);
-        out = Run("", {"--child-first-bare"}, &t0);
-        bare.push_back((std::strtod(out.c_str(), nullptr) - t0) * 1000);
+    constexpr int kPairs = 7;
+    std::vector<double> game, bare, ratio;
+    int w = kW, h = kH;
+    for (int i = 0; i < kPairs; ++i) {
+        double t0, t;
+        std::istringstream g(Run("", {"--child-first-game"}, &t0));
+        if (!(g >> t >> w >> h)) continue;
+        double gm = (t - t0) * 1000;
+        std::istringstream b(Run("", {"--child-first-bare", std::to_string(w), std::to_string(h)}, &t0));
+        if (!(b >> t)) continue;
+        double bm = (t - t0) * 1000;
+        game.push_back(gm);
+        bare.push_back(bm);
+        ratio.push_back(gm / std::max(0.1, bm));
     }
-    std::printf("present: first frame of the game %.1f ms  bare SDL window %.1f ms  ratio %.2f (aim <= 1.3) "
-                "(medians of 5, from process start)\n",
-                Median(game), Median(bare), Median(game) / std::max(0.1, Median(bare)));
+    std::printf("present: window %dx%d; first frame of the game %.1f ms  bare SDL window %.1f ms  ratio %.2f (aim <= "
+                "1.3) (medians of %zu pairs, from process start)\n",
+                w, h, Median(game), Median(bare), Median(ratio), ratio.size());
 }
 
 void Play(const std::string& cpus, const char* label) {
@@ -420,10 +454,11 @@ int main(int argc, char** argv) {
     std::string a1 = argc > 1 ? argv[1] : "";
     if (a1 == "--child-drawlist") return PartDrawList();
     if (a1 == "--child-idle-game") return ChildIdleGame();
-    if (a1 == "--child-idle-bare") return ChildIdleBare(false);
-    if (a1 == "--child-idle-copy") return ChildIdleBare(true);
+    int w = argc > 3 ? std::atoi(argv[2]) : kW, h = argc > 3 ? std::atoi(argv[3]) : kH;
+    if (a1 == "--child-idle-bare") return ChildIdleBare(false, w, h);
+    if (a1 == "--child-idle-copy") return ChildIdleBare(true, w, h);
     if (a1 == "--child-first-game") return ChildFirstGame();
-    if (a1 == "--child-first-bare") return ChildFirstBare();
+    if (a1 == "--child-first-bare") return ChildFirstBare(w, h);
     if (a1 == "--child-play") return ChildPlay();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -438,7 +473,7 @@ int main(int argc, char** argv) {
     if (parts.empty()) parts = {"drawlist", "idle", "present", "playthrough"};
     for (auto& p : parts) {
         if (p == "drawlist") std::printf("%s", Run("", {"--child-drawlist"}).c_str());
-        if (p == "idle") Idle();
+        if (p == "idle") IdleCpu();
         if (p == "present") FirstPresent();
         if (p == "playthrough") {
             Play("", "all CPUs");
