@@ -245,16 +245,27 @@ TEST_F(Dialogs, WithoutTheInternetTheProbeToastsAndTheVideoDialogStaysClosed) {
     EXPECT_GE(silent.Requests(), 1);
 }
 
-TEST_F(Dialogs, ATimeOutThatIsNotANumberFallsBackToTwoSeconds) {
-    LocalServer silent(LocalServer::Mode::kSilent);
-    Settings::Override("probeUrl", "\"" + silent.Url() + "\"");
-    Settings::Override("probeTimeoutSeconds", "\"soon\"");  // not a number: the default holds
-    auto start = std::chrono::steady_clock::now();
-    dialogs->ShowWatchVideoDialog(nullptr);
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(waited, 1.9);
-    EXPECT_LT(waited, 6.0);
-    EXPECT_TRUE(Shown().empty());
+TEST_F(Dialogs, ATimeOutThatIsNoTimeInSecondsFallsBackToTwoSeconds) {
+    // The time-out the probe is handed, not how long a wait took: the client's own use of it is
+    // the HTTP tests' to show, and a loaded machine stretches any wait on the clock.
+    struct Recorder : Reachability {
+        std::vector<double> timeouts;
+        ProbeResult Probe(const std::string&, double timeoutSeconds) override {
+            timeouts.push_back(timeoutSeconds);
+            return {ProbeResult::Outcome::Unreachable, "timed out"};
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    E().platform().reachability = recorder;
+    const char* settings[] = {"\"soon\"", "0", "-1", "true"};
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting);
+        recorder->timeouts.clear();
+        Settings::Override("probeTimeoutSeconds", setting);
+        dialogs->ShowWatchVideoDialog(nullptr);
+        EXPECT_EQ(recorder->timeouts, (std::vector<double>{2.0}));
+        EXPECT_TRUE(Shown().empty());
+    }
 }
 
 TEST_F(Dialogs, BadProbeAndMissingPartsNeverBreakTheScene) {
