@@ -207,6 +207,7 @@ void Engine::RemoveSystem(int id) {
 // ---- update order
 
 void Engine::JoinOrder(Component* c) {
+    structureChanged_ = true;
     if (c->orderPendingAt_ >= 0) return;
     c->orderPendingAt_ = int(orderPending_.size());
     orderPending_.push_back(c);
@@ -227,6 +228,7 @@ void Engine::LeaveOrder(Component* c) {
 void Engine::OnMoved(GameObject* go) {
     // Its components (and its children's) take their places again at the next merge; until then
     // a walk of the order already under way still finds them where they were.
+    structureChanged_ = true;
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -278,6 +280,7 @@ bool Engine::RunsBefore(const Component* a, const Component* b) const {
 }
 
 void Engine::RefreshOrder() {
+    structureChanged_ = false;
     if (orderPending_.empty() && orderHoles_ == 0) return;
     std::vector<Component*> joining;
     joining.reserve(orderPending_.size());
@@ -334,7 +337,7 @@ void Engine::RunStarts() {
             any = true;
             c->Start();
         }
-        if (!any || orderPending_.empty()) break;
+        if (!any || !structureChanged_) break;
         RefreshOrder();
     }
 }
@@ -391,6 +394,7 @@ void Engine::AwakeTree(GameObject* go) {
 }
 
 void Engine::OnActivated(GameObject* go) {
+    structureChanged_ = true;
     AwakeTree(go);
 }
 
@@ -425,6 +429,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     } else {
         roots_.push_back(g);
     }
+    structureChanged_ = true;
     return g;
 }
 
@@ -488,6 +493,7 @@ void Engine::KillObject(GameObject* go) {
         }
         owned_.pop_back();
     }
+    structureChanged_ = true;
     // Lists still naming batch-destroyed objects are tidied first, then their memory goes.
     if (!InFrame() && !batchDetach_) dead_.clear();
 }
@@ -549,6 +555,7 @@ void Engine::FlushDestroys() {
             if (c->awoken_) c->OnDestroy();
             Retire(c);
             std::erase_if(g->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            structureChanged_ = true;
         }
     }
 }

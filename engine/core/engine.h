@@ -360,6 +360,9 @@ private:
     std::vector<Component*> order_;  // null: a hole left by a component that went
     size_t orderHoles_ = 0;
     std::vector<Component*> orderPending_;  // null: it went before it joined
+    // Any object or component made, gone, moved or switched on since the order was brought up to
+    // date: a Start that did so gives what it made its Start in the same frame.
+    bool structureChanged_ = true;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     int loadDepth_ = 0;
