@@ -1,5 +1,6 @@
 #include "engine/render/scene_pictures.h"
 
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,10 +25,12 @@ struct Scan {
     std::unordered_map<std::string, size_t> seenShown;
     std::unordered_set<std::string> seenNamed, templates;
 
-    void Picture(const std::string& path, bool shown, bool centred) {
+    // `at`: where the picture would lie if drawn at its native size (placed known), else null.
+    void Picture(const std::string& path, bool shown, const ScenePicture* at) {
         if (shown) {
             if (auto it = seenShown.find(path); it != seenShown.end()) {
-                this->shown[it->second].centred &= centred;
+                ScenePicture& was = this->shown[it->second];
+                if (was.placed && !(at && at->anchor == was.anchor && at->at == was.at)) was.placed = false;
                 return;
             }
         } else if (seenShown.count(path) || seenNamed.count(path)) {
@@ -38,10 +41,16 @@ struct Scan {
         if (s->missing) return;
         if (shown) {
             seenShown[path] = this->shown.size();
-            this->shown.push_back({s, true, centred});
+            ScenePicture p{s, true};
+            if (at) {
+                p.placed = true;
+                p.anchor = at->anchor;
+                p.at = at->at;
+            }
+            this->shown.push_back(p);
         } else {
             seenNamed.insert(path);
-            named.push_back({s, false, false});
+            named.push_back({s, false});
         }
     }
 
@@ -57,9 +66,9 @@ struct Scan {
         const nlohmann::json& d = *p->data;
         if (active) Listed(d);
         if (d.is_object() && d.contains("objects") && d["objects"].is_array()) {
-            for (auto& o : d["objects"]) Node(o, active, false);
+            for (auto& o : d["objects"]) Node(o, active, Place{});
         } else {
-            Node(d, active, false);
+            Node(d, active, Place{});
         }
     }
 
@@ -68,7 +77,7 @@ struct Scan {
     void Listed(const nlohmann::json& file) {
         if (!file.is_object() || !file.contains("pictures") || !file["pictures"].is_array()) return;
         for (auto& v : file["pictures"])
-            if (v.is_string()) Picture(v.get<std::string>(), true, false);
+            if (v.is_string()) Picture(v.get<std::string>(), true, nullptr);
     }
 
     // Any string that is a picture or a template path.
@@ -77,43 +86,90 @@ struct Scan {
             const std::string& s = v.get_ref<const std::string&>();
             if (s.find('/') == std::string::npos || s.size() > 256) return;
             if (s.rfind("Prefabs/", 0) == 0) Template(s, false);
-            else Picture(s, false, false);
+            else Picture(s, false, nullptr);
         } else if (v.is_array() || v.is_object()) {
             for (auto& x : v) Value(x);
         }
     }
 
-    static bool TrivialRect(const nlohmann::json& node) {
-        if (!node.contains("rect")) return true;
-        const nlohmann::json& r = node["rect"];
-        if (!r.is_object()) return false;
-        for (auto& [k, v] : r.items()) {
-            if (k != "pos" || !v.is_array()) return false;
-            for (auto& x : v)
-                if (!x.is_number() || x.get<double>() != 0) return false;
-        }
+    // Where a node of a canvas lies, as far as its file tells without laying it out: its pivot
+    // point `origin`, in units from the point `anchor` (fractions) of the canvas, and its rect.
+    struct Place {
+        bool known = false, canvas = false;
+        Vec2 anchor{0.5f, 0.5f}, origin{0, 0}, size{0, 0}, pivot{0.5f, 0.5f};
+    };
+
+    static bool Pair(const nlohmann::json& v, Vec2& out) {
+        if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return false;
+        out = {v[0].get<float>(), v[1].get<float>()};
         return true;
     }
 
-    void Node(const nlohmann::json& n, bool active, bool centred) {
+    // A child's place from its parent's and its own rect: position, size, one anchor point and
+    // pivot only (stretching anchors, turns and scales are left unknown).
+    static Place Child(const Place& parent, const nlohmann::json& n) {
+        Place out;
+        if (!parent.known) return out;
+        Vec2 pos{0, 0}, anchor{0.5f, 0.5f};
+        if (n.contains("rect")) {
+            const nlohmann::json& r = n["rect"];
+            if (!r.is_object()) return out;
+            for (auto& [k, v] : r.items()) {
+                bool ok = (k == "pos" && Pair(v, pos)) || (k == "size" && Pair(v, out.size)) ||
+                          (k == "anchor" && Pair(v, anchor)) || (k == "pivot" && Pair(v, out.pivot));
+                if (!ok) return out;
+            }
+        }
+        out.known = true;
+        if (parent.canvas) {
+            out.anchor = anchor;
+            out.origin = pos;
+        } else {
+            // The anchor point in the parent's rect, which lies around the parent's pivot point.
+            out.anchor = parent.anchor;
+            out.origin = parent.origin + Vec2{(anchor.x - parent.pivot.x) * parent.size.x,
+                                              (anchor.y - parent.pivot.y) * parent.size.y} + pos;
+        }
+        return out;
+    }
+
+    void Node(const nlohmann::json& n, bool active, const Place& parent) {
         if (!n.is_object()) return;
         if (n.contains("active") && n["active"].is_boolean() && !n["active"].get<bool>()) active = false;
-        centred = centred && TrivialRect(n);
-        if (n.contains("canvas") && n["canvas"].is_boolean() && n["canvas"].get<bool>()) centred = TrivialRect(n);
+        Place place;
+        if (n.contains("canvas") && n["canvas"].is_boolean() && n["canvas"].get<bool>()) {
+            place.known = place.canvas = true;
+        } else {
+            place = Child(parent, n);
+        }
         if (n.contains("template") && n["template"].is_string()) Template(n["template"].get<std::string>(), active);
         if (n.contains("components") && n["components"].is_array())
             for (auto& c : n["components"]) {
                 if (!c.is_object()) continue;
                 bool enabled = !(c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>());
                 if (active && enabled && c.value("type", "") == "Image" && c.contains("sprite") &&
-                    c["sprite"].is_string())
-                    Picture(c["sprite"].get<std::string>(), true, centred);
+                    c["sprite"].is_string()) {
+                    const std::string& path = c["sprite"].get_ref<const std::string&>();
+                    ScenePicture at;
+                    bool known = place.known && !place.canvas && Resources::SpriteExists(path);
+                    if (known) {
+                        // Drawn in its rect, or at its native size around its pivot when the rect is
+                        // empty; a rect of another size stretches it: left unknown.
+                        Vec2 native = Resources::LoadSprite(path)->size;
+                        bool empty = place.size.x == 0 && place.size.y == 0;
+                        known = empty || (std::fabs(place.size.x - native.x) < 0.5f &&
+                                          std::fabs(place.size.y - native.y) < 0.5f);
+                        at.anchor = place.anchor;
+                        at.at = place.origin + Vec2{(0.5f - place.pivot.x) * native.x, (0.5f - place.pivot.y) * native.y};
+                    }
+                    Picture(path, true, known ? &at : nullptr);
+                }
                 Value(c);
             }
         for (auto& [k, v] : n.items())
             if (k != "children" && k != "components" && k != "template") Value(v);
         if (n.contains("children") && n["children"].is_array())
-            for (auto& ch : n["children"]) Node(ch, active, centred);
+            for (auto& ch : n["children"]) Node(ch, active, place);
     }
 };
 }  // namespace
@@ -126,7 +182,7 @@ std::vector<ScenePicture> FindScenePictures(const std::string& name) {
     if (!data || !data->is_object() || !data->contains("objects") || !(*data)["objects"].is_array()) return {};
     Scan s;
     s.Listed(*data);
-    for (auto& o : (*data)["objects"]) s.Node(o, true, false);
+    for (auto& o : (*data)["objects"]) s.Node(o, true, Scan::Place{});
     std::vector<ScenePicture> out = std::move(s.shown);
     for (auto& p : s.named) out.push_back(std::move(p));
     return out;

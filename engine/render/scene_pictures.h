@@ -13,8 +13,10 @@ struct ScenePicture {
     // On an active image at the scene's start (else named elsewhere: lists, animations, templates
     // it instantiates later, inactive objects).
     bool shown = false;
-    // Drawn at its native size with its centre on the canvas centre as far as the file tells.
-    bool centred = false;
+    // Drawn at its native size as far as the file tells, its centre `at` units from the point
+    // `anchor` (fractions of its width and height) of the canvas.
+    bool placed = false;
+    Vec2 anchor{0.5f, 0.5f}, at{0, 0};
 };
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,

@@ -121,14 +121,19 @@ bool Range(float a, float b, float lo, float hi, float& s0, float& s1) {
     return s1 > s0;
 }
 
-// What is shown of a picture centred on the view at its own size, in raster pixels at q; empty when
-// that is most of it.
-SDL_Rect CentredCrop(Vec2 size, float q, Vec2 canvas, int fullW, int fullH) {
-    float vx = std::min(size.x, canvas.x), vy = std::min(size.y, canvas.y);
-    int x0 = std::max(0, int(std::floor((size.x - vx) * 0.5f * q)) - kCropMargin);
-    int y0 = std::max(0, int(std::floor((size.y - vy) * 0.5f * q)) - kCropMargin);
-    int x1 = std::min(fullW, int(std::ceil((size.x + vx) * 0.5f * q)) + kCropMargin);
-    int y1 = std::min(fullH, int(std::ceil((size.y + vy) * 0.5f * q)) + kCropMargin);
+// What is shown of a picture drawn at its own size where the scene file places it, in raster
+// pixels at q; empty when that is most of it, or none of it (it comes on screen later).
+SDL_Rect PlacedCrop(const ScenePicture& sp, float q, Vec2 canvas, int fullW, int fullH) {
+    Vec2 size = sp.sprite->size;
+    Vec2 centre{(sp.anchor.x - 0.5f) * canvas.x + sp.at.x, (sp.anchor.y - 0.5f) * canvas.y + sp.at.y};
+    // The canvas in the picture's own units, from its top left, y down.
+    float left = -canvas.x * 0.5f - (centre.x - size.x * 0.5f), right = left + canvas.x;
+    float top = (centre.y + size.y * 0.5f) - canvas.y * 0.5f, bottom = top + canvas.y;
+    int x0 = std::max(0, int(std::floor(left * q)) - kCropMargin);
+    int y0 = std::max(0, int(std::floor(top * q)) - kCropMargin);
+    int x1 = std::min(fullW, int(std::ceil(right * q)) + kCropMargin);
+    int y1 = std::min(fullH, int(std::ceil(bottom * q)) + kCropMargin);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) return {x0, y0, x1 - x0, y1 - y0};
     return {0, 0, 0, 0};
 }
@@ -437,11 +442,10 @@ SdlRenderer::Picture& SdlRenderer::Entry(const Sprite& s) {
 float SdlRenderer::ScaleFor(const Sprite& s, float pixelsPerUnit, bool growing) const {
     float side = std::max(s.size.x, s.size.y);
     float cap = side > 0 ? kMaxPictureSide / side : pixelsPerUnit;
-    // Exactly as shown. A picture shown larger than its raster (a growing item, a window being
-    // dragged larger) gets a step of headroom, so it does not rasterise again every frame; large
-    // pictures (backgrounds) seldom change size and are costly: exactly as shown again.
-    bool large = s.size.x * s.size.y * pixelsPerUnit * pixelsPerUnit > kLargePicturePixels;
-    if (!growing || large) return std::min(pixelsPerUnit, cap);
+    // Exactly as shown. A picture shown larger than its raster (a growing item, a breathing
+    // sunburst, a window being dragged larger) gets a step of headroom, so it does not rasterise
+    // again every frame.
+    if (!growing) return std::min(pixelsPerUnit, cap);
     return std::min(std::ceil(pixelsPerUnit / kScaleStep) * kScaleStep + kScaleStep, cap);
 }
 
@@ -998,8 +1002,8 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         SDL_Rect crop{0, 0, 0, 0};
         if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole && !p.quarter) {
             crop = p.crop;  // as it was cropped when last shown
-        } else if (sp.centred && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
-            crop = CentredCrop(s.size, q, canvas, fullW, fullH);  // centred at its own size
+        } else if (sp.placed && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
+            crop = PlacedCrop(sp, q, canvas, fullW, fullH);  // where the file places it
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
     }
@@ -1017,8 +1021,8 @@ void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float 
         t->size = s.size;
         t->scale = std::min(q, kMaxPictureSide / std::max(s.size.x, s.size.y));
         int fullW = int(std::ceil(s.size.x * t->scale)), fullH = int(std::ceil(s.size.y * t->scale));
-        if (sp.centred && double(fullW) * fullH > kLargePicturePixels) {
-            SDL_Rect c = CentredCrop(s.size, t->scale, canvas, fullW, fullH);
+        if (sp.placed && double(fullW) * fullH > kLargePicturePixels) {
+            SDL_Rect c = PlacedCrop(sp, t->scale, canvas, fullW, fullH);
             if (c.w > 0) {
                 t->x0 = c.x;
                 t->y0 = c.y;

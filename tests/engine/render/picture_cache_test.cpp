@@ -142,7 +142,7 @@ TEST_F(PictureCacheTest, APreparedSceneDrawsFromOnePageAndGoesAtTheSceneAfterNex
     ASSERT_EQ(pics.size(), 3u);
     EXPECT_EQ(pics[0].sprite->path, "T/RedOverBlue");
     EXPECT_TRUE(pics[0].shown);
-    EXPECT_FALSE(pics[0].centred);
+    EXPECT_FALSE(pics[0].placed);
     EXPECT_EQ(pics[1].sprite->path, "T/Textured");
     EXPECT_EQ(pics[2].sprite->path, "T/Wide");
     EXPECT_FALSE(pics[2].shown);  // on an inactive object: named, not shown
@@ -268,6 +268,29 @@ TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDra
         canvas->isCanvas = true;
         canvas->canvasSize = engine->CanvasSize();
     }
+}
+
+TEST_F(PictureCacheTest, APreparedLargePictureHoldsWhatItsPlaceInTheFileShows) {
+    // Four bands of 640 across a 640 wide frame, its left edge anchored 640 left of the frame's:
+    // only the second band (green) shows, and only it is made before the scene's first frame.
+    Bands("T/Huge", 2560, 960);
+    Scene("Next", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Holder", "rect": {"anchor": [0, 0.5], "pos": [-640, 0]}, "children": [
+          {"name": "Huge", "rect": {"pivot": [0, 0.5]}, "components": [{"type": "Image", "sprite": "T/Huge"}]}]}]}]})");
+    auto pics = FindScenePictures("Next");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_TRUE(pics[0].placed);
+    EXPECT_EQ(pics[0].anchor.x, 0);
+    EXPECT_EQ(pics[0].at.x, -640 + 1280);
+    Rs().PrepareScene("Next");
+    Frame(3);
+    Sdl().FinishPreparing();
+    EXPECT_LT(Sdl().TextureBytes(), size_t(2560) * 960 * 4 / 2) << Sdl().CacheReport();
+    engine->LoadSceneNow("Next");
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+    for (float x : {-300.f, 0.f, 300.f}) EXPECT_TRUE(At({x, 0}).Near(kGreen)) << x << ": " << At({x, 0});
 }
 
 }  // namespace
