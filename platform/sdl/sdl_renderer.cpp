@@ -368,6 +368,8 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                         std::copy(c4, c4 + 4, q);
                     }
                 }
+                if (res.pic && res.tex && res.pic->page < 0 && !software_)
+                    FilterFor(res.tex, SnapToTexels(q, res.pic->texW, res.pic->texH));
                 Emit(q);
                 break;
             }
@@ -1305,6 +1307,41 @@ bool SdlRenderer::Copy(const SDL_Vertex (&q)[4]) {
     SDL_SetTextureColorMod(batchTex_, 255, 255, 255);
     SDL_SetTextureAlphaMod(batchTex_, 255);
     return true;
+}
+
+bool SnapToTexels(SDL_Vertex (&q)[4], int texW, int texH) {
+    auto near = [](float a, float b, float tol) { return std::fabs(a - b) < tol; };
+    const float tw = float(texW), th = float(texH);
+    const SDL_FPoint &p0 = q[0].position, &p1 = q[1].position, &p2 = q[2].position, &p3 = q[3].position;
+    // Upright, unflipped, and across its whole span within a pixel of one texel per pixel.
+    bool oneToOne = near(p0.y, p1.y, 0.01f) && near(p3.y, p2.y, 0.01f) && near(p0.x, p3.x, 0.01f) &&
+                    near(p1.x, p2.x, 0.01f) && near(q[0].tex_coord.y, q[1].tex_coord.y, 1e-6f) &&
+                    near(q[0].tex_coord.x, q[3].tex_coord.x, 1e-6f) &&
+                    near(p1.x - p0.x, (q[1].tex_coord.x - q[0].tex_coord.x) * tw, 1.f) &&
+                    near(p3.y - p0.y, (q[3].tex_coord.y - q[0].tex_coord.y) * th, 1.f) && p1.x > p0.x &&
+                    p3.y != p0.y;
+    if (!oneToOne) return false;
+    // Where the texture's first texel starts on screen, moved to a pixel's edge.
+    float ox = p0.x - q[0].tex_coord.x * tw, oy = p0.y - q[0].tex_coord.y * th;
+    float dx = std::round(ox) - ox, dy = std::round(oy) - oy;
+    for (auto& v : q) {
+        v.position.x += dx;
+        v.position.y += dy;
+    }
+    return true;
+}
+
+void SdlRenderer::FilterFor(SDL_Texture* tex, bool nearest) {
+    // A picture drawn at its raster's own size on whole pixels needs no filtering: the same pixels
+    // for about a third less of a software rasteriser's work (llvmpipe: the full-screen
+    // background of every scene).
+    SDL_ScaleMode mode = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear, was = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex, &was);
+    if (was == mode) return;
+    // SDL sets a texture's filtering at once: what is queued of it is drawn first.
+    Flush();
+    SDL_RenderFlush(r_);
+    SDL_SetTextureScaleMode(tex, mode);
 }
 
 void SdlRenderer::Append(const SDL_Vertex (&q)[4]) {

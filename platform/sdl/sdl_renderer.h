@@ -23,6 +23,12 @@ namespace dulsdl {
 // untextured quads, small pictures share atlas pages. Scenes are prepared ahead (Prepare); at a
 // scene change what neither the new scene nor the scenes prepared for next need goes, as long as
 // what stays is over the byte budget.
+// A quad drawn upright at its texture's own size, one texel to a pixel within a pixel across its
+// span (a background rasterised at the size it is shown): moved by under half a pixel so its
+// texels land on whole pixels, and true; any other quad (turned, flipped, scaled) stays as it is:
+// false.
+bool SnapToTexels(SDL_Vertex (&quad)[4], int texW, int texH);
+
 class SdlRenderer : public dul::Renderer {
 public:
     // Takes ownership of `r`, and of `surface` for an offscreen renderer. `window`: the window the
@@ -167,6 +173,7 @@ private:
     // A quad of a quarter-raster picture, as the four quarters it shows, each turned onto the
     // raster; false when its picture coordinates do not run along its sides.
     bool EmitQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
+    void FilterFor(SDL_Texture* tex, bool nearest);
     void Emit(const SDL_Vertex (&quad)[4]);  // into the batch of batchTex_
     void Append(const SDL_Vertex (&quad)[4]);
     bool Copy(const SDL_Vertex (&quad)[4]);

@@ -1,5 +1,6 @@
 // Drawing from the hierarchy to pixels, checked on offscreen frames.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -462,6 +463,56 @@ TEST_F(RenderTest, QuadsOfOnePictureShareOneDrawCall) {
         EXPECT_TRUE(At({-100, 30}).Near(kBlack));
         EXPECT_TRUE(At({0, 220}).Near(kWhite));
     }
+}
+
+TEST(SnapToTexels, OnlyAPictureShownAtItsOwnSizeUprightMovesOntoWholePixels) {
+    // A quad as the renderer makes one: bottom left, bottom right, top right, top left (screen y
+    // runs down, texture v too), from screen box x0..x1, y0..y1 and texture box u0..u1, v0..v1.
+    auto quad = [](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        std::array<SDL_Vertex, 4> q;
+        SDL_Color c{255, 255, 255, 255};
+        q[0] = {{x0, y1}, c, {u0, v1}};
+        q[1] = {{x1, y1}, c, {u1, v1}};
+        q[2] = {{x1, y0}, c, {u1, v0}};
+        q[3] = {{x0, y0}, c, {u0, v0}};
+        return q;
+    };
+    struct Case {
+        const char* what;
+        std::array<SDL_Vertex, 4> q;
+        int texW, texH;
+        bool snapped;
+    };
+    const Case cases[] = {
+        {"its own size, off by a fraction", quad(-2.36f, -2.36f, 1065.64f, 1892.64f, 0, 0, 1, 1), 1068, 1895, true},
+        {"a part of it (a crop's cut)", quad(10.6f, 20.2f, 60.6f, 70.2f, 0.25f, 0.5f, 0.75f, 1), 100, 100, true},
+        {"within a pixel of its size", quad(66.4f, 284.4f, 996.5f, 782.7f, 0, 0, 1, 1), 931, 499, true},
+        {"twice its size", quad(0.5f, 0.5f, 200.5f, 200.5f, 0, 0, 1, 1), 100, 100, false},
+        {"mirrored", quad(0.5f, 0.5f, 100.5f, 100.5f, 1, 0, 0, 1), 100, 100, false},
+        {"upside down", quad(0.5f, 0.5f, 100.5f, 100.5f, 0, 1, 1, 0), 100, 100, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Vertex q[4];
+        std::copy(c.q.begin(), c.q.end(), q);
+        ASSERT_EQ(dulsdl::SnapToTexels(q, c.texW, c.texH), c.snapped) << c.what;
+        for (int i = 0; i < 4; ++i) {
+            float dx = q[i].position.x - c.q[i].position.x, dy = q[i].position.y - c.q[i].position.y;
+            if (!c.snapped) {
+                EXPECT_TRUE(dx == 0 && dy == 0) << c.what;
+                continue;
+            }
+            EXPECT_LE(std::fabs(dx), 0.5f) << c.what;
+            EXPECT_LE(std::fabs(dy), 0.5f) << c.what;
+            // The texture's first texel now starts on a pixel's edge.
+            float ox = q[i].position.x - q[i].tex_coord.x * c.texW;
+            EXPECT_NEAR(ox, std::round(ox), i == 0 || i == 3 ? 1e-3f : 1.f) << c.what;
+        }
+        // Moved as a whole.
+        EXPECT_NEAR(q[1].position.x - q[0].position.x, c.q[1].position.x - c.q[0].position.x, 1e-3f) << c.what;
+    }
+    // Turned a quarter: no longer upright.
+    SDL_Vertex turned[4] = {{{0, 0}, {}, {0, 1}}, {{0, 100}, {}, {1, 1}}, {{100, 100}, {}, {1, 0}}, {{100, 0}, {}, {0, 0}}};
+    EXPECT_FALSE(dulsdl::SnapToTexels(turned, 100, 100));
 }
 
 TEST_F(RenderTest, ImagesAndTextsLoadFromSceneData) {
