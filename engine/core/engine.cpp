@@ -619,23 +619,59 @@ std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
 // ---- delayed calls
 
 namespace {
-// Heap order: the earliest moment first, then the earliest asked for.
-bool Later(const auto& a, const auto& b) { return a.at > b.at || (a.at == b.at && a.seq > b.seq); }
-template <class K>
-void PushKey(std::vector<K>& heap, const K& k) {
+// Binary heaps of timer keys, the earliest moment first, then the earliest asked for. Written out
+// so the shipped build, made for size, keeps them as tight loops.
+template <class Key>
+bool Earlier(const Key& a, const Key& b) { return a.at < b.at || (a.at == b.at && a.seq < b.seq); }
+template <class Key>
+void SiftDown(std::vector<Key>& heap, size_t i) {
+    size_t n = heap.size();
+    Key k = heap[i];
+    for (size_t child; (child = 2 * i + 1) < n; i = child) {
+        if (child + 1 < n && Earlier(heap[child + 1], heap[child])) ++child;
+        if (!Earlier(heap[child], k)) break;
+        heap[i] = heap[child];
+    }
+    heap[i] = k;
+}
+template <class Key>
+void PushKey(std::vector<Key>& heap, const Key& k) {
+    size_t i = heap.size();
     heap.push_back(k);
-    std::push_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
+    while (i > 0) {
+        size_t up = (i - 1) / 2;
+        if (!Earlier(k, heap[up])) break;
+        heap[i] = heap[up];
+        i = up;
+    }
+    heap[i] = k;
 }
-template <class K>
-K PopKey(std::vector<K>& heap) {
-    std::pop_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
-    K k = heap.back();
+template <class Key>
+Key PopKey(std::vector<Key>& heap) {
+    // The hole at the top goes down to a leaf by the earlier child, and the last key climbs back
+    // from there: one comparison a level on the way down, and the last key rarely climbs far.
+    Key top = heap.front();
+    Key last = heap.back();
     heap.pop_back();
-    return k;
+    size_t n = heap.size();
+    if (n == 0) return top;
+    size_t i = 0;
+    for (size_t child; (child = 2 * i + 1) < n; i = child) {
+        if (child + 1 < n && Earlier(heap[child + 1], heap[child])) ++child;
+        heap[i] = heap[child];
+    }
+    while (i > 0) {
+        size_t up = (i - 1) / 2;
+        if (!Earlier(last, heap[up])) break;
+        heap[i] = heap[up];
+        i = up;
+    }
+    heap[i] = last;
+    return top;
 }
-template <class K>
-void MakeHeap(std::vector<K>& heap) {
-    std::make_heap(heap.begin(), heap.end(), [](const K& a, const K& b) { return Later(a, b); });
+template <class Key>
+void MakeHeap(std::vector<Key>& heap) {
+    for (size_t i = heap.size() / 2; i-- > 0;) SiftDown(heap, i);
 }
 }  // namespace
 
@@ -742,9 +778,9 @@ void Engine::RunInvokes() {
             continue;
         }
         double at = e.at;
-        std::string method;
-        if (e.rate > 0) method = e.method;
-        else method = std::move(e.method);
+        // Looked up before the call's place is freed or moved (a call may ask for more calls).
+        const TypeInfo* t = c->type();
+        const MethodInfo* m = t ? t->FindMethod(e.method) : nullptr;
         if (e.rate > 0) {
             e.at += e.rate;
             e.seq = invokeSeq_++;
@@ -752,9 +788,9 @@ void Engine::RunInvokes() {
         } else {
             FreeInvoke(slot);
         }
-        if (c->dying_) continue;
+        if (c->dying_ || !m) continue;
         LogicalTimeScope scope(*this, at);
-        c->CallMethod(method);
+        m->call(c, Value{});
     }
 }
 
@@ -837,12 +873,11 @@ void Engine::FileRoutine(uint32_t slot) {
     auto& p = e.h.promise();
     TimerKey k{0, e.seq, slot, ++e.stamp};
     // During a frame's pass, a wait that is already over is resumed in that same pass, at the
-    // moment it stands for (timed waits) or at the frame's time (the rest).
+    // moment it stands for (timed waits) or at the frame's time (real-time ones).
     switch (p.mode) {
         case Mode::Timed:
-            k.at = p.wakeAt;
-            if (routinePass_ == RoutinePass::Frame && p.wakeAt <= time_.time + kEps) PushKey(dueRoutines_, k);
-            else PushKey(timedWaits_, k);
+            k.at = p.wakeAt;  // one already over is taken from there by a frame's pass
+            PushKey(timedWaits_, k);
             break;
         case Mode::Unscaled:
             if (routinePass_ == RoutinePass::Frame && p.wakeAt <= time_.unscaledTime + kEps) {
@@ -885,6 +920,9 @@ void Engine::StopRoutines(Component* c) {
 void Engine::RunRoutines(bool endOfFrame) {
     using Mode = Routine::promise_type::Mode;
     constexpr double kEps = 1e-5;  // delays arrive as floats
+    // Due routines come from two heaps: game-clock waits (only in a frame's pass), and
+    // `dueRoutines_`, what else is due (at the frame's time). Earliest first, so chained waits
+    // inside one long frame keep their order; at the same moment, the one started first.
     dueRoutines_.clear();
     if (endOfFrame) {
         for (TimerKey k : endOfFrameWaits_)
@@ -894,10 +932,6 @@ void Engine::RunRoutines(bool endOfFrame) {
             }
         endOfFrameWaits_.clear();
     } else {
-        while (!timedWaits_.empty() && timedWaits_.front().at <= time_.time + kEps) {
-            TimerKey k = PopKey(timedWaits_);
-            if (RoutineKeyLive(k)) dueRoutines_.push_back(k);
-        }
         while (!realWaits_.empty() && realWaits_.front().at <= time_.unscaledTime + kEps) {
             TimerKey k = PopKey(realWaits_);
             k.at = time_.time;
@@ -922,11 +956,19 @@ void Engine::RunRoutines(bool endOfFrame) {
             }
     }
     MakeHeap(dueRoutines_);
-    // Earliest due routine first, so chained waits inside one long frame keep their order; at the
-    // same moment, the one started first.
     routinePass_ = endOfFrame ? RoutinePass::EndOfFrame : RoutinePass::Frame;
-    for (int guard = 0; guard < 100000 && !dueRoutines_.empty(); ++guard) {
-        TimerKey k = PopKey(dueRoutines_);
+    for (int guard = 0; guard < 100000; ++guard) {
+        TimerKey k;
+        bool timed = false;
+        if (!endOfFrame) {
+            // Keys of stopped routines go here only when due; compaction takes the rest.
+            auto due = [&] { return !timedWaits_.empty() && timedWaits_.front().at <= time_.time + kEps; };
+            while (due() && !RoutineKeyLive(timedWaits_.front())) PopKey(timedWaits_);
+            timed = due() && (dueRoutines_.empty() || Earlier(timedWaits_.front(), dueRoutines_.front()));
+        }
+        if (timed) k = PopKey(timedWaits_);
+        else if (!dueRoutines_.empty()) k = PopKey(dueRoutines_);
+        else break;
         if (!RoutineKeyLive(k)) continue;
         RoutineEntry& e = routines_[k.slot];
         Component* owner = e.owner.get();
@@ -951,8 +993,9 @@ void Engine::RunRoutines(bool endOfFrame) {
     }
     routinePass_ = RoutinePass::None;
     // Left over by the guard: they wait where they waited.
-    std::vector<TimerKey> left = std::move(dueRoutines_);
-    dueRoutines_.clear();
+    if (dueRoutines_.empty()) return;
+    std::vector<TimerKey> left;
+    left.swap(dueRoutines_);
     for (const TimerKey& k : left)
         if (RoutineKeyLive(k)) FileRoutine(k.slot);
 }
