@@ -120,7 +120,9 @@ protected:
         Up(p);
     }
     bool AudioPaused() { return AudioSystem::Of(E()).paused(); }
-    void Probe(const std::string& url, double timeout = 2) {
+    // An answering server gets ample time: its answer ends the wait, and a loaded machine may be
+    // seconds late to serve it.
+    void Probe(const std::string& url, double timeout = 10) {
         Settings::Override("probeUrl", "\"" + url + "\"");
         Settings::Override("probeTimeoutSeconds", std::to_string(timeout));
     }

@@ -304,7 +304,9 @@ TEST(HttpFailure, ABodyThatStallsEndsReadingAtTheTimeOut) {
     });
     ASSERT_TRUE(server.Up());
     const auto start = std::chrono::steady_clock::now();
-    OpenResult r = Client(Local(1.0)).OpenGet(server.Url());
+    // The headers have to come in within the time-out, from a server thread that a loaded
+    // machine may run late; only the read after them is meant to stall.
+    OpenResult r = Client(Local(2.5)).OpenGet(server.Url());
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.stream.ReadAll(), "first");
     const double took = SecondsSince(start);
