@@ -155,7 +155,6 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 2;
     }
-    SetIcon(window, o.icon);
     // Target textures: captures (snapshots, --shot) draw a frame into one.
     Uint32 rflags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -271,6 +270,8 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
             engine.Step(dt);
             bool drawn = renderer.lastFrameDrawn();
             renderer.Present();
+            // The icon's PNG is read once the first frame is on screen: nothing waits for it.
+            if (frames == 0) SetIcon(window, o.icon);
             ++frames;
             Uint64 end = SDL_GetPerformanceCounter();
             if (o.onFrame) o.onFrame(double(end - now) / freq);
