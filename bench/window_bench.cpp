@@ -6,9 +6,11 @@
 //              1.05 × raw geometry.
 //   idle       process CPU of the main menu left alone, against a bare SDL loop that clears and
 //              presents with vsync in a window of the game's size (and one that also copies a
-//              full-window texture); aim: at most 1.2 × the bare loop.
+//              full-window texture); aim: at most 1.2 × the bare loop. Beside it, the menu's own
+//              frames drawn by ours against the same geometry calls replayed through raw SDL.
 //   present    time from process start to the first frame on screen, against a bare SDL window
 //              of the game's window's size that clears and presents once; aim: at most 1.3 ×.
+//              Also against a bare window that shows one picture of its size in its first frame.
 // Figures are medians of several paired runs, each ratio taken within its pair.
 //   playthrough a scripted run of the whole game (bench/whole_game.input) in the window: frame-time
 //              histogram, the longest frame, frames over 16 ms and over 700 ms, on all CPUs and
@@ -165,8 +167,12 @@ int PartDrawList() {
     auto drawGeometry = [&] {
         clear();
         for (auto& c : calls) {
-            if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
-            else SDL_SetRenderDrawBlendMode(sr, c.blend);
+            if (c.tex) {
+                SDL_SetTextureBlendMode(c.tex, c.blend);
+                SDL_SetTextureScaleMode(c.tex, c.scale);
+            } else {
+                SDL_SetRenderDrawBlendMode(sr, c.blend);
+            }
             SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
         }
         SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
@@ -306,6 +312,72 @@ int ChildIdleBare(bool copy, int w, int h) {
     std::_Exit(0);
 }
 
+// The main menu's own frames, in a window of w × h with vsync, drawn two ways in one process: by
+// the engine and our renderer (update, draw list, geometry, present), and as the very geometry
+// calls those frames made, replayed through raw SDL and presented. Prints "replay OURS RAW" in
+// process CPU per second of each.
+int ChildIdleReplay(int w, int h) {
+    SetLogQuiet(true);
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Renderer* sr = nullptr;
+    SDL_Window* win = OpenWindow(&sr, true, w, h);
+    if (!win) return 1;
+    Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
+    Engine e;
+    e.platform().screen = {float(w), float(h)};  // the window's own pixels, as the game draws into it
+    e.platform().dpi = 440;
+    dulcino::Options o;
+    dulcino::SetUpEngine(e, o);
+    auto ours = std::make_unique<dulsdl::SdlRenderer>(sr, win);
+    RenderSystem::Of(e)->SetRenderer(ours.get());
+    e.LoadSceneNow("MainMenuScene");
+    auto pump = [] {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+    };
+    constexpr int kFrames = 360;
+    for (int i = 0; i < 120; ++i) {  // settled: pictures made, crops done
+        pump();
+        e.Step(1.0 / 60);
+        ours->Present();
+    }
+    ours->FinishPreparing();
+    std::vector<std::vector<dulsdl::SdlRenderer::GeometryCall>> frames(kFrames);
+    double c0 = CpuSeconds(), w0 = Now();
+    for (int i = 0; i < kFrames; ++i) {
+        pump();
+        ours->RecordGeometry(&frames[size_t(i)]);
+        e.Step(1.0 / 60);
+        ours->Present();
+    }
+    ours->RecordGeometry(nullptr);
+    double oursShare = (CpuSeconds() - c0) / (Now() - w0) * 100;
+    c0 = CpuSeconds();
+    w0 = Now();
+    for (auto& calls : frames) {
+        pump();
+        SDL_SetRenderTarget(sr, nullptr);
+        SDL_RenderSetClipRect(sr, nullptr);
+        SDL_SetRenderDrawColor(sr, 24, 16, 12, 255);
+        SDL_RenderClear(sr);
+        for (auto& c : calls) {
+            if (c.tex) {
+                SDL_SetTextureBlendMode(c.tex, c.blend);
+                SDL_SetTextureScaleMode(c.tex, c.scale);
+            } else {
+                SDL_SetRenderDrawBlendMode(sr, c.blend);
+            }
+            SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
+        }
+        SDL_RenderPresent(sr);
+    }
+    double rawShare = (CpuSeconds() - c0) / (Now() - w0) * 100;
+    std::printf("replay %.2f %.2f\n", oursShare, rawShare);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // Prints "SECONDS W H": the clock when the game's first frame is on screen, its window's size.
 int ChildFirstGame() {
     SetLogQuiet(true);
@@ -334,6 +406,27 @@ int ChildFirstBare(int w, int h) {
     if (!win) return 1;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    std::printf("%.6f %d %d\n", Now(), w, h);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// A bare window that shows one picture of its own size at once: clear, upload, copy, present.
+// What any first frame with a picture in it costs on this renderer (llvmpipe: its first textured
+// draw compiles a shader), beside the bare clear.
+int ChildFirstPicture(int w, int h) {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Renderer* r = nullptr;
+    SDL_Window* win = OpenWindow(&r, true, w, h);
+    if (!win) return 1;
+    std::vector<Uint32> px(size_t(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | Uint32(i * 2654435761u >> 8);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, t, nullptr, nullptr);
     SDL_RenderPresent(r);
     std::printf("%.6f %d %d\n", Now(), w, h);
     std::fflush(stdout);
@@ -378,7 +471,7 @@ Idle ParseIdle(const std::string& out) {
 // ratios are taken within a pair and their medians shown.
 void IdleCpu() {
     constexpr int kPairs = 5;
-    std::vector<double> game, bare, copy, toBare, toCopy;
+    std::vector<double> game, bare, copy, toBare, toCopy, replayOurs, replayRaw, toRaw;
     int w = 0, h = 0;
     for (int i = 0; i < kPairs; ++i) {
         Idle g = ParseIdle(Run("", {"--child-idle-game"}));
@@ -391,31 +484,53 @@ void IdleCpu() {
         copy.push_back(c.share);
         toBare.push_back(g.share / std::max(0.1, b.share));
         toCopy.push_back(g.share / std::max(0.1, c.share));
+        std::istringstream r(Run("", {"--child-idle-replay", std::to_string(w), std::to_string(h)}));
+        std::string k;
+        double ro = 0, rr = 0;
+        if (r >> k >> ro >> rr) {
+            replayOurs.push_back(ro);
+            replayRaw.push_back(rr);
+            toRaw.push_back(ro / std::max(0.1, rr));
+        }
     }
     std::printf("idle: window %dx%d; main menu %.1f %% CPU  bare present loop %.1f %%  bare loop copying a full-window "
                 "texture %.1f %%  menu/bare %.2f (aim <= 1.2)  menu/copy loop %.2f (medians of %d pairs)\n",
                 w, h, Median(game), Median(bare), Median(copy), Median(toBare), Median(toCopy), kPairs);
+    std::printf("idle: the menu's own frames in one process, ours (update, draw list, renderer) %.1f %% CPU  the same "
+                "geometry calls replayed through raw SDL %.1f %%  ours/raw %.2f (medians of %zu)\n",
+                Median(replayOurs), Median(replayRaw), Median(toRaw), toRaw.size());
 }
 
 void FirstPresent() {
-    constexpr int kPairs = 7;
-    std::vector<double> game, bare, ratio;
+    constexpr int kRuns = 7;
+    std::vector<double> game, bare, picture, ratio, toPicture;
     int w = kW, h = kH;
-    for (int i = 0; i < kPairs; ++i) {
+    // The time from spawning a child to the clock it prints when its first frame is on screen.
+    auto first = [&](std::vector<std::string> args, double& ms) {
+        double t0, t;
+        std::istringstream in(Run("", std::move(args), &t0));
+        if (!(in >> t)) return false;
+        ms = (t - t0) * 1000;
+        return true;
+    };
+    for (int i = 0; i < kRuns; ++i) {
         double t0, t;
         std::istringstream g(Run("", {"--child-first-game"}, &t0));
         if (!(g >> t >> w >> h)) continue;
-        double gm = (t - t0) * 1000;
-        std::istringstream b(Run("", {"--child-first-bare", std::to_string(w), std::to_string(h)}, &t0));
-        if (!(b >> t)) continue;
-        double bm = (t - t0) * 1000;
+        double gm = (t - t0) * 1000, bm, pm;
+        if (!first({"--child-first-bare", std::to_string(w), std::to_string(h)}, bm) ||
+            !first({"--child-first-picture", std::to_string(w), std::to_string(h)}, pm))
+            continue;
         game.push_back(gm);
         bare.push_back(bm);
+        picture.push_back(pm);
         ratio.push_back(gm / std::max(0.1, bm));
+        toPicture.push_back(gm / std::max(0.1, pm));
     }
     std::printf("present: window %dx%d; first frame of the game %.1f ms  bare SDL window %.1f ms  ratio %.2f (aim <= "
-                "1.3) (medians of %zu pairs, from process start)\n",
-                w, h, Median(game), Median(bare), Median(ratio), ratio.size());
+                "1.3)  bare window showing one full-window picture %.1f ms  game/picture %.2f (medians of %zu runs "
+                "of the three, from process start)\n",
+                w, h, Median(game), Median(bare), Median(ratio), Median(picture), Median(toPicture), ratio.size());
 }
 
 void Play(const std::string& cpus, const char* label) {
@@ -457,8 +572,10 @@ int main(int argc, char** argv) {
     int w = argc > 3 ? std::atoi(argv[2]) : kW, h = argc > 3 ? std::atoi(argv[3]) : kH;
     if (a1 == "--child-idle-bare") return ChildIdleBare(false, w, h);
     if (a1 == "--child-idle-copy") return ChildIdleBare(true, w, h);
+    if (a1 == "--child-idle-replay") return ChildIdleReplay(w, h);
     if (a1 == "--child-first-game") return ChildFirstGame();
     if (a1 == "--child-first-bare") return ChildFirstBare(w, h);
+    if (a1 == "--child-first-picture") return ChildFirstPicture(w, h);
     if (a1 == "--child-play") return ChildPlay();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {

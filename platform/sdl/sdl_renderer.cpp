@@ -1375,9 +1375,14 @@ void SdlRenderer::Flush() {
         }
         if (record_) {
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-            if (batchTex_) SDL_GetTextureBlendMode(batchTex_, &mode);
-            else SDL_GetRenderDrawBlendMode(r_, &mode);
-            record_->push_back({batchTex_, mode, verts_, indices_});
+            SDL_ScaleMode scale = SDL_ScaleModeLinear;
+            if (batchTex_) {
+                SDL_GetTextureBlendMode(batchTex_, &mode);
+                SDL_GetTextureScaleMode(batchTex_, &scale);
+            } else {
+                SDL_GetRenderDrawBlendMode(r_, &mode);
+            }
+            record_->push_back({batchTex_, mode, scale, verts_, indices_});
         }
         if (SDL_RenderGeometry(r_, batchTex_, verts_.data(), int(verts_.size()), indices_.data(),
                                int(indices_.size())) != 0)

@@ -69,10 +69,11 @@ public:
     // Waits for every picture being prepared (benchmarks, tests).
     void FinishPreparing();
 
-    // One SDL_RenderGeometry call as made, with the blend mode it was drawn with.
+    // One SDL_RenderGeometry call as made, with the blend mode and filtering it was drawn with.
     struct GeometryCall {
         SDL_Texture* tex = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
         std::vector<SDL_Vertex> verts;
         std::vector<int> indices;
     };
