@@ -379,7 +379,8 @@ private:
     size_t routineCount_ = 0;
     unsigned long long routineSeq_ = 0;
     // Waiting routines by what they wait for: the game clock, real time (heaps), the next frame,
-    // the end of the frame; `dueRoutines_` holds what a pass resumes, in order.
+    // the end of the frame; `dueRoutines_` holds what a pass resumes besides the game-clock waits
+    // that are over (those it takes from their own heap).
     std::vector<TimerKey> timedWaits_, realWaits_, nextFrameWaits_, endOfFrameWaits_, dueRoutines_;
     RoutinePass routinePass_ = RoutinePass::None;
     std::vector<SceneLoadedListener> sceneLoaded_;
