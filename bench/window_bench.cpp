@@ -210,17 +210,10 @@ int PartDrawList() {
         }
         SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
     };
-    // Rounds of the three, in turns, each a batch of frames drawn and finished; the ratios are taken
-    // within a round (the machine is shared: its load drifts between rounds) and their medians shown.
-    constexpr int kRounds = 15, kFrames = 20;
-    auto time = [&](auto& draw) {
-        double t0 = Now();
-        for (int i = 0; i < kFrames; ++i) {
-            draw();
-            Finish(sr);
-        }
-        return (Now() - t0) * 1000 / kFrames;
-    };
+    // Rounds of frames, the three ways frame by frame in turns (each first, second and third as
+    // often), every frame finished before the next; a round's ratio is of its three sums, so the
+    // machine's load (shared, drifting) weighs on each way alike. Medians of the rounds are shown.
+    constexpr int kRounds = 15, kFrames = 21;
     for (int i = 0; i < 10; ++i) {  // warm: textures resident, shaders made
         drawOurs();
         drawGeometry();
@@ -228,16 +221,24 @@ int PartDrawList() {
         Finish(sr);
     }
     std::vector<double> oursMs, geomMs, copyMs, toGeom, toCopy;
+    auto timed = [&](auto& draw, double& sum) {
+        double t0 = Now();
+        draw();
+        Finish(sr);
+        sum += Now() - t0;
+    };
     for (int round = 0; round < kRounds; ++round) {
-        double o, g, c;
-        switch (round % 3) {  // each first, second and third in turn
-            case 0: o = time(drawOurs), g = time(drawGeometry), c = time(drawCopies); break;
-            case 1: g = time(drawGeometry), c = time(drawCopies), o = time(drawOurs); break;
-            default: c = time(drawCopies), o = time(drawOurs), g = time(drawGeometry); break;
+        double o = 0, g = 0, c = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            switch (i % 3) {
+                case 0: timed(drawOurs, o), timed(drawGeometry, g), timed(drawCopies, c); break;
+                case 1: timed(drawGeometry, g), timed(drawCopies, c), timed(drawOurs, o); break;
+                default: timed(drawCopies, c), timed(drawOurs, o), timed(drawGeometry, g); break;
+            }
         }
-        oursMs.push_back(o);
-        geomMs.push_back(g);
-        copyMs.push_back(c);
+        oursMs.push_back(o * 1000 / kFrames);
+        geomMs.push_back(g * 1000 / kFrames);
+        copyMs.push_back(c * 1000 / kFrames);
         toGeom.push_back(o / g);
         toCopy.push_back(o / c);
     }
@@ -247,7 +248,7 @@ int PartDrawList() {
                 "calls\n",
                 info.name, kW, kH, quads, calls.size(), switches, geometryCalls);
     std::printf("drawlist: ours %.3f ms  raw SDL_RenderGeometry %.3f ms  raw SDL_RenderCopyEx %.3f ms  ours/geometry "
-                "%.3f (aim <= 1.05)  ours/copyEx %.3f (medians of %d rounds of %d frames, ratios within a round)\n",
+                "%.3f (aim <= 1.05)  ours/copyEx %.3f (medians of %d rounds of %d frames each way, ratios within a round)\n",
                 Median(oursMs), Median(geomMs), Median(copyMs), Median(toGeom), Median(toCopy), kRounds, kFrames);
     RenderSystem::Of(e)->SetRenderer(nullptr);
     ours.reset();
