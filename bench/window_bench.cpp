@@ -12,7 +12,7 @@
 //              of the game's window's size that clears and presents once; aim: at most 1.3 ×.
 //              Also against a bare window that shows one picture of its size in its first frame.
 // Figures are medians of several paired runs, each ratio taken within its pair.
-//   playthrough a scripted run of the whole game (bench/whole_game.input) in the window: frame-time
+//   playthrough a scripted run of the whole game (the tests' whole-game input) in the window: frame-time
 //              histogram, the longest frame, frames over 16 ms and over 700 ms, on all CPUs and
 //              pinned to one with taskset; aim: none over 700 ms on 1 CPU.
 // Needs a display: ./dev bench runs it under xvfb-run. Usage: bench_window [part...]
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,19 +437,45 @@ int ChildFirstPicture(int w, int h) {
 
 // --- the whole game, scripted
 
+// The tests' whole-game input (kept in step with the game by tools/playthrough/whole_game.py),
+// made for a 540 × 960 screen: its lines in screen pixels are scaled to kW × kH (names and canvas
+// offsets need nothing). Returns the scaled copy's path, empty if the input cannot be read.
+std::string ScaledWholeGameInput() {
+    std::ifstream in(DULCINO_SOURCE_DIR "/tests/game/stations/whole_game.input");
+    if (!in) return "";
+    std::string path = std::filesystem::temp_directory_path() / ("dulcino-play-" + std::to_string(getpid()) + ".input");
+    std::ofstream out(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string t, kind, x, y;
+        if (line[0] != '#' && words >> t >> kind >> x >> y && (kind == "down" || kind == "move" || kind == "up") &&
+            x[0] != '@') {
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%s %s %g %g", t.c_str(), kind.c_str(), std::atof(x.c_str()) * kW / 540,
+                          std::atof(y.c_str()) * kH / 960);
+            line = buf;
+        }
+        out << line << "\n";
+    }
+    return out ? path : "";
+}
+
 int ChildPlay() {
     SetLogQuiet(true);
     dulcino::Options o;
     o.screenW = kW;
     o.screenH = kH;
     o.screenGiven = true;
-    o.input = DULCINO_SOURCE_DIR "/bench/whole_game.input";
-    o.ads = "no-fill";  // as the script was made: no interstitial to close
+    o.input = ScaledWholeGameInput();
+    if (o.input.empty()) return 1;
+    // No interstitials: in a window ads load in real time, so one could show at another moment
+    // than the input expects; without them the taps that would close one land on nothing.
+    o.ads = "no-fill";
     o.dataDir = std::filesystem::temp_directory_path() / ("dulcino-play-" + std::to_string(getpid()));
     std::vector<double> ms;
     o.onFrame = [&](double s) { ms.push_back(s * 1000); };
     int rc = dulcino::RunGame(o);
-    std::string out;
+    std::filesystem::remove(o.input);
     for (double m : ms) std::printf("%.3f\n", m);
     std::fflush(stdout);
     std::_Exit(rc);
