@@ -756,7 +756,7 @@ bool Engine::IsInvoking(const Component* c, const std::string& method) const {
 void Engine::Retire(Component* c) {
     c->dying_ = true;
     LeaveOrder(c);
-    CancelInvoke(c, "");
+    if (c->invokeHead_ >= 0) CancelInvoke(c, "");
     StopRoutines(c);  // one its OnDisable or OnDestroy started
 }
 
