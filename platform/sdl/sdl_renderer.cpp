@@ -349,6 +349,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     q[i].tex_coord = {v.uv.x, v.uv.y};
                 }
                 if (res.pic && res.tex && res.pic->quarter && EmitQuarters(q, *res.pic)) break;
+                if (res.pic && res.tex && res.pic->hollow && EmitHollow(q, *res.pic)) break;
                 if (const Picture* p = res.pic; p && res.tex) {
                     // Picture coordinates into the texture: the crop the raster holds, its place in
                     // an atlas page; the quad is cut to the crop (what is cut off is off screen).
@@ -477,8 +478,9 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
     t->x1 = crop.w > 0 ? crop.x + crop.w : 0;
     t->y1 = crop.h > 0 ? crop.y + crop.h : 0;
     t->priority = priority;
-    t->quarterIfSymmetric = crop.w <= 0 && !p.noQuarter && p.size.x == p.size.y &&
+    t->quarterIfSymmetric = crop.w <= 0 && !p.plain && p.size.x == p.size.y &&
                             double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
+    t->hollowIfPlainInside = !p.plain;
     p.job = t;
     p.jobScene = scene;
     RasterPool::Shared().Submit(t);
@@ -562,7 +564,7 @@ void SdlRenderer::Drop(Picture& p) {
 
 void SdlRenderer::CompactPages() {
     // Pages mostly emptied by evictions: their pictures move together onto one new page (copied
-    // texture to texture), and the old pages go.
+    // texture to texture), and the old pages go; a single such page is packed tighter.
     std::vector<int> sparse;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const Page& pg = pages_[i];
@@ -570,15 +572,15 @@ void SdlRenderer::CompactPages() {
         double used = 0;
         for (auto& [k, p] : pictures_)
             if (p.page == int(i) && p.tex) used += double(p.area.w + 2 * kGutter) * (p.area.h + 2 * kGutter);
-        if (used < 0.6 * kAtlasPage * pg.h) sparse.push_back(int(i));
+        if (used < 0.6 * pg.w * pg.h) sparse.push_back(int(i));
     }
-    if (sparse.size() < 2) return;
+    if (sparse.empty()) return;
     std::vector<Picture*> move;
     for (auto& [k, p] : pictures_)
         if (p.tex && std::find(sparse.begin(), sparse.end(), p.page) != sparse.end()) move.push_back(&p);
     std::stable_sort(move.begin(), move.end(), [](const Picture* a, const Picture* b) { return a->area.h > b->area.h; });
     std::vector<SDL_Rect> at;
-    int x = 0, y = 0, shelf = 0;
+    int x = 0, y = 0, shelf = 0, width = 0;
     for (Picture* p : move) {
         int w = p->area.w + 2 * kGutter, h = p->area.h + 2 * kGutter;
         if (x + w > kAtlasPage) {
@@ -588,11 +590,15 @@ void SdlRenderer::CompactPages() {
         }
         at.push_back({x + kGutter, y + kGutter, p->area.w, p->area.h});
         x += w;
+        width = std::max(width, x);
         shelf = std::max(shelf, h);
     }
     int height = y + shelf;
-    if (height > kAtlasPage) return;
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kAtlasPage, height);
+    double before = 0;
+    for (int i : sparse) before += double(pages_[size_t(i)].w) * pages_[size_t(i)].h;
+    // Worth a copy only when it frees a good part of what they hold.
+    if (height > kAtlasPage || double(width) * height > 0.7 * before) return;
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return;
     SDL_Texture* was = SDL_GetRenderTarget(r_);
     SDL_SetRenderTarget(r_, t);
@@ -614,6 +620,7 @@ void SdlRenderer::CompactPages() {
     }
     Page pg;
     pg.tex = t;
+    pg.w = width;
     pg.h = height;
     pg.live = int(move.size());
     int page = int(sparse[0]);
@@ -622,6 +629,7 @@ void SdlRenderer::CompactPages() {
         move[i]->tex = t;
         move[i]->page = page;
         move[i]->area = at[i];
+        move[i]->texW = width;
         move[i]->texH = height;
     }
 }
@@ -640,7 +648,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
     });
     while (small.size() >= 2) {
         std::vector<std::pair<size_t, SDL_Rect>> at;
-        int x = 0, y = 0, shelf = 0;
+        int x = 0, y = 0, shelf = 0, width = 0;
         size_t n = 0;
         for (; n < small.size(); ++n) {
             SDL_Surface* s = batch[small[n]].second->result;
@@ -653,19 +661,21 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
             if (y + h > kAtlasPage) break;
             at.push_back({small[n], {x + kGutter, y + kGutter, s->w, s->h}});
             x += w;
+            width = std::max(width, x);
             shelf = std::max(shelf, h);
         }
         int height = y + shelf;
         SDL_Texture* t = height > 0 ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                        kAtlasPage, height)
+                                                        width, height)
                                     : nullptr;
         if (!t) break;  // they get textures of their own
-        std::vector<Uint32> clear(size_t(kAtlasPage) * height, 0);
-        SDL_UpdateTexture(t, nullptr, clear.data(), kAtlasPage * 4);
+        std::vector<Uint32> clear(size_t(width) * height, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         Page pg;
         pg.tex = t;
+        pg.w = width;
         pg.h = height;
         int page;
         auto free = std::find_if(pages_.begin(), pages_.end(), [](const Page& x) { return !x.tex; });
@@ -688,7 +698,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
             p.tex = t;
             p.page = page;
             p.area = r;
-            p.texW = kAtlasPage;
+            p.texW = width;
             p.texH = height;
             ++pages_[size_t(page)].live;
             Install(p, batch[i].second, true);
@@ -753,6 +763,10 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     p.crop = {t->x0, t->y0, t->x1 - t->x0, t->y1 - t->y0};
     p.held = p.crop;
     p.quarter = t->quarter;
+    p.hollow = t->hollow;
+    p.hole = t->hole;
+    p.holeColour = t->holeColour;
+    p.holeSegmentRows = t->holeSegmentRows;
     p.cropChecked = false;
     ++stats_.rasterised;
     return true;
@@ -841,10 +855,10 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
             Submit(p, q, crop, kNow, scene_);
             continue;
         }
-        if (p.quarter) {
+        if (p.quarter || p.hollow) {
             auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
             if (!same(c.v[0].uv.y, c.v[1].uv.y) || !same(c.v[0].uv.x, c.v[3].uv.x)) {
-                p.noQuarter = true;  // the whole picture, now
+                p.plain = true;  // the whole picture, now
                 Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
                 continue;
             }
@@ -959,11 +973,11 @@ SDL_Texture* SdlRenderer::PictureTexture(const Sprite& s, float pixelsPerUnit, S
     Picture& p = Entry(s);
     bool whole = p.whole;
     p.whole = true;  // whole, as a picture of its own
-    if (p.quarter && !p.job) {
-        p.noQuarter = true;
+    if ((p.quarter || p.hollow) && !p.job) {
+        p.plain = true;
         Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
     }
-    p.noQuarter = true;
+    p.plain = true;
     PrepareFrame(one);
     Resolved r = Resolve(c);
     p.whole = whole;
@@ -1090,7 +1104,7 @@ size_t SdlRenderer::TextureBytes() const {
     for (auto& [k, p] : pictures_)
         if (p.tex && p.page < 0) n += size_t(p.area.w) * p.area.h * 4;
     for (auto& pg : pages_)
-        if (pg.tex) n += size_t(kAtlasPage) * pg.h * 4;
+        if (pg.tex) n += size_t(pg.w) * pg.h * 4;
     for (auto& [k, t] : texts_) n += size_t(t.w) * t.h * 4;
     for (auto& [k, u] : uploaded_) n += TexBytes(u.tex);
     return n;
@@ -1106,16 +1120,17 @@ std::string SdlRenderer::CacheReport() const {
                       p.page < 0 ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.crop.w, p.crop.h, p.fullW, p.fullH,
                       p.page, p.job ? " (job)" : "", scenes.c_str());
     }
-    int pages = 0, rows = 0;
+    int pages = 0;
+    double pixels = 0;
     for (auto& pg : pages_)
         if (pg.tex) {
             ++pages;
-            rows += pg.h;
+            pixels += double(pg.w) * pg.h;
         }
     size_t texts = 0;
     for (auto& [k, t] : texts_) texts += size_t(t.w) * t.h * 4;
     out += Format("pages %d (%.1f MB), texts %zu (%.2f MB), frame %.1f MB\n", pages,
-                  kAtlasPage * rows * 4 / 1e6, texts_.size(), texts / 1e6,
+                  pixels * 4 / 1e6, texts_.size(), texts / 1e6,
                   frameTexW_ * frameTexH_ * 4 / 1e6);
     return out;
 }
@@ -1198,6 +1213,7 @@ bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
     float u0 = q[0].tex_coord.x, u1 = q[1].tex_coord.x, v0 = q[0].tex_coord.y, v1 = q[3].tex_coord.y;
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
     if (!same(q[1].tex_coord.y, v0) || !same(q[3].tex_coord.x, u0) || same(u0, u1) || same(v0, v1)) return false;
+    Piecewise pieces(piecewise_);
     float tw = float(p.texW), th = float(p.texH);
     // Quarters top left, top right, bottom right, bottom left; each lands on the top-left one by
     // turns of (u, v) -> (v, 1 - u).
@@ -1219,6 +1235,66 @@ bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
             sub[i].tex_coord = {(pu * p.fullW - p.held.x + p.area.x) / tw, (pv * p.fullH - p.held.y + p.area.y) / th};
         }
         Emit(sub);
+    }
+    return true;
+}
+
+bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
+    float u0 = q[0].tex_coord.x, u1 = q[1].tex_coord.x, v0 = q[0].tex_coord.y, v1 = q[3].tex_coord.y;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
+    if (!same(q[1].tex_coord.y, v0) || !same(q[3].tex_coord.x, u0) || same(u0, u1) || same(v0, v1)) return false;
+    Piecewise pieces(piecewise_);
+    // The raster's pixels cut into three columns and three rows by the hole; the middle row's
+    // sides into the segments they are stored in.
+    const int hx0 = p.hole.x, hx1 = p.hole.x + p.hole.w, hy0 = p.hole.y, hy1 = p.hole.y + p.hole.h;
+    const int top = hy0 + 1, bottom = p.held.h - hy1 + 1, left = hx0 + 1, right = p.held.w - hx1 + 1;
+    const int stride = left + right + 1, seg = std::max(1, p.holeSegmentRows);
+    const float xs[4] = {0, float(hx0), float(hx1), float(p.held.w)};
+    float tw = float(p.texW), th = float(p.texH);
+    SDL_Vertex middle[4];
+    bool hasMiddle = false;
+    // One piece: raster pixels [x0, x1) x [y0, y1), which lie in the texture `dx`, `dy` from there.
+    auto piece = [&](float x0, float x1, float y0, float y1, float dx, float dy, bool plain) {
+        float a0 = std::max((p.held.x + x0) / p.fullW, std::min(u0, u1));
+        float a1 = std::min((p.held.x + x1) / p.fullW, std::max(u0, u1));
+        float b0 = std::max((p.held.y + y0) / p.fullH, std::min(v0, v1));
+        float b1 = std::min((p.held.y + y1) / p.fullH, std::max(v0, v1));
+        if (a1 <= a0 || b1 <= b0) return;
+        const float corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+        SDL_Vertex cell[4];
+        for (int k = 0; k < 4; ++k) {
+            float pu = corners[k][0], pv = corners[k][1];
+            cell[k] = At(q, (pu - u0) / (u1 - u0), (pv - v0) / (v1 - v0));
+            float x = pu * p.fullW - p.held.x + dx, y = pv * p.fullH - p.held.y + dy;
+            cell[k].tex_coord = {(x + p.area.x) / tw, (y + p.area.y) / th};
+        }
+        if (plain) {
+            std::copy(cell, cell + 4, middle);
+            hasMiddle = true;
+        } else {
+            Emit(cell);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        piece(xs[i], xs[i + 1], 0, float(hy0), 0, 0, false);
+        piece(xs[i], xs[i + 1], float(hy1), float(p.held.h), 0, float(top - (hy1 - 1)), false);
+    }
+    piece(float(hx0), float(hx1), float(hy0), float(hy1), 0, 0, true);
+    for (int k = 0; hy0 + k * seg < hy1; ++k) {
+        float y0 = float(hy0 + k * seg), y1 = float(std::min(hy1, hy0 + (k + 1) * seg));
+        float dy = float(top + bottom + 1 + 1) - y0;
+        piece(0, float(hx0), y0, y1, float(k * stride), dy, false);
+        piece(float(hx1), float(p.held.w), y0, y1, float(k * stride + left - (hx1 - 1)), dy, false);
+    }
+    if (hasMiddle) {
+        Flush();
+        batchTex_ = nullptr;
+        ++stats_.textureSwitches;
+        const SDL_Color& h = p.holeColour;
+        for (auto& v : middle)
+            v.color = {Uint8(v.color.r * h.r / 255), Uint8(v.color.g * h.g / 255), Uint8(v.color.b * h.b / 255),
+                       Uint8(v.color.a * h.a / 255)};
+        Emit(middle);
     }
     return true;
 }
@@ -1274,6 +1350,12 @@ bool SdlRenderer::Copy(const SDL_Vertex (&q)[4]) {
     Flush();
     SDL_Color c = q[0].color;
     SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::fabs(p1.x - p0.x), std::fabs(p3.y - p0.y)};
+    if (piecewise_) {
+        // The renderer cuts a copy's place to whole pixels by its corner and its size apart, which
+        // can leave a pixel between two pieces: each edge to its nearest pixel instead.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    }
     if (dst.w <= 0 || dst.h <= 0) return true;
     ++stats_.copies;
     if (!batchTex_) {
@@ -1358,7 +1440,11 @@ void SdlRenderer::Append(const SDL_Vertex (&q)[4]) {
     // breadth of skew keeps it on its general path.
     if (software_) {
         SDL_FPoint p0 = q[0].position, p1 = q[1].position;
-        if (std::fabs(p1.x - p0.x) < 0.01f && std::fabs(p1.y - p0.y) >= 0.01f)
+        // Turned: its first side upright, or that side level while the picture runs down it (the
+        // side pieces of a hollow picture, the turned quarters).
+        float du = std::fabs(q[1].tex_coord.x - q[0].tex_coord.x), dv = std::fabs(q[1].tex_coord.y - q[0].tex_coord.y);
+        bool level = std::fabs(p1.y - p0.y) < 0.01f && std::fabs(p1.x - p0.x) >= 0.01f;
+        if ((std::fabs(p1.x - p0.x) < 0.01f && std::fabs(p1.y - p0.y) >= 0.01f) || (level && dv > du))
             verts_[base + 2].position.x += 0.01f;
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);

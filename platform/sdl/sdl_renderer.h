@@ -116,8 +116,12 @@ private:
         float q = 0;                 // pixels per unit it was rasterised at
         bool failed = false, bitmap = false, flat = false, opaque = false;
         bool cropChecked = false, whole = false;  // whole: shown in ways no crop holds
-        bool quarter = false;    // its raster is its top-left quarter, drawn four times turned
-        bool noQuarter = false;  // drawn in a way four turned quarters cannot give
+        bool quarter = false;  // its raster is its top-left quarter, drawn four times turned
+        bool hollow = false;   // its texture holds what lies around `hole`, drawn as a plain quad
+        SDL_Rect hole{0, 0, 0, 0};  // in its raster's pixels
+        SDL_Color holeColour{0, 0, 0, 0};
+        int holeSegmentRows = 0;
+        bool plain = false;  // drawn in ways only a plain raster gives (turned picture coordinates)
         SDL_Color flatColour{255, 255, 255, 255};
         RasterPool::Ticket job;
         std::string jobScene;             // the job was started for
@@ -128,7 +132,7 @@ private:
     };
     struct Page {
         SDL_Texture* tex = nullptr;
-        int h = 0;     // rows (kAtlasPage wide)
+        int w = 0, h = 0;  // as wide as its widest shelf
         int live = 0;  // pictures on it
     };
     struct Uploaded {
@@ -175,6 +179,9 @@ private:
     // raster; false when its picture coordinates do not run along its sides.
     bool EmitQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
     void FilterFor(SDL_Texture* tex, bool nearest);
+    // A quad of a hollow picture: the eight pieces around its hole from the texture, the hole as
+    // a plain quad of its colour; false as above.
+    bool EmitHollow(const SDL_Vertex (&quad)[4], const Picture& p);
     void Emit(const SDL_Vertex (&quad)[4]);  // into the batch of batchTex_
     void Append(const SDL_Vertex (&quad)[4]);
     bool Copy(const SDL_Vertex (&quad)[4]);
@@ -234,6 +241,14 @@ private:
     bool ttf_ = false;
     bool software_ = false;
     bool softwareCopies_ = true;
+    // Drawing the pieces of one picture: software copies are placed on whole pixels edge by edge,
+    // so no seam opens between two pieces.
+    bool piecewise_ = false;
+    struct Piecewise {
+        bool& on;
+        explicit Piecewise(bool& f) : on(f) { on = true; }
+        ~Piecewise() { on = false; }
+    };
     bool backgroundUpgrades_ = false;
 };
 

@@ -30,6 +30,11 @@ constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
 constexpr int kMaxThreads = 16;
 // Pictures smaller than this a side are not worth the check for a quarter-turn symmetry.
 constexpr int kQuarterFrom = 512;
+// Rasters at least this large a side whose plain middle is at least this share of them keep only
+// what lies around it.
+constexpr int kHollowFrom = 256;
+constexpr double kHollowShare = 0.3;
+constexpr double kHollowKeep = 0.8;  // at most this share of the raster is kept
 
 bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -129,6 +134,63 @@ bool QuarterTurnSymmetric(const std::string& text) {
     SDL_FreeSurface(s);
     return same && total / (double(n) * n * 4) < 3;
 }
+// The raster less a plain area in its middle (see SvgRequest::hollow), when that saves enough.
+void Hollow(SvgRequest& r) {
+    SDL_Surface* s = r.result;
+    if (s->format->BytesPerPixel != 4 || s->w < kHollowFrom || s->h < kHollowFrom) return;
+    auto at = [s](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch)[x];
+    };
+    const int cx = s->w / 2, cy = s->h / 2;
+    const Uint32 c = at(cx, cy);
+    // The run of the middle row, then as many rows above and below as hold all of it.
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > 0 && at(x0 - 1, cy) == c) --x0;
+    while (x1 < s->w && at(x1, cy) == c) ++x1;
+    auto plainRow = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (at(x, y) != c) return false;
+        return true;
+    };
+    while (y0 > 0 && plainRow(y0 - 1)) --y0;
+    while (y1 < s->h && plainRow(y1)) ++y1;
+    // A pixel of the plain area stays along each cut, for the sampling across it.
+    if (x1 - x0 < 4 || y1 - y0 < 4 || x0 < 1 || y0 < 1 || x1 > s->w - 1 || y1 > s->h - 1) return;
+    if (double(x1 - x0) * (y1 - y0) < kHollowShare * s->w * s->h) return;
+    // Rows above and below whole; below them, after a clear row, the columns beside, cut into
+    // segments of rows laid side by side (each with a row more at either end, a clear column
+    // between segments).
+    const int top = y0 + 1, bottom = s->h - y1 + 1, left = x0 + 1, right = s->w - x1 + 1;
+    const int stride = left + right + 1, segments = std::max(1, (s->w + 1) / stride);
+    const int seg = (y1 - y0 + segments - 1) / segments;
+    const int height = top + bottom + 1 + seg + 2;
+    if (double(height) * s->w > kHollowKeep * s->w * s->h) return;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, height, 32, s->format->format);
+    if (!out) return;
+    SDL_FillRect(out, nullptr, 0);
+    auto row = [](SDL_Surface* f, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<uint8_t*>(f->pixels) + size_t(y) * f->pitch);
+    };
+    for (int y = 0; y < top; ++y) std::memcpy(row(out, y), row(s, y), size_t(s->w) * 4);
+    for (int y = 0; y < bottom; ++y) std::memcpy(row(out, top + y), row(s, y1 - 1 + y), size_t(s->w) * 4);
+    const int sides = top + bottom + 1;
+    for (int k = 0; k < segments; ++k)
+        for (int y = 0; y < seg + 2; ++y) {
+            int from = y0 + k * seg - 1 + y;
+            if (from < 0 || from >= s->h) continue;
+            Uint32* to = row(out, sides + y) + k * stride;
+            std::memcpy(to, row(s, from), size_t(left) * 4);
+            std::memcpy(to + left, row(s, from) + (x1 - 1), size_t(right) * 4);
+        }
+    Uint8 cr, cg, cb, ca;
+    SDL_GetRGBA(c, s->format, &cr, &cg, &cb, &ca);
+    r.holeColour = {cr, cg, cb, ca};
+    r.hole = {x0, y0, x1 - x0, y1 - y0};
+    r.holeSegmentRows = seg;
+    r.hollow = true;
+    SDL_FreeSurface(s);
+    r.result = out;
+}
 }  // namespace
 
 void RasteriseSvg(SvgRequest& r) {
@@ -199,6 +261,7 @@ void RasteriseSvg(SvgRequest& r) {
     }
     ScanAlpha(s, r.opaque, r.visible);
     r.result = s;
+    if (r.hollowIfPlainInside && !r.quarter) Hollow(r);
 }
 
 struct RasterPool::Impl {

@@ -30,6 +30,17 @@ struct SvgRequest {
     // is drawn four times, turned.
     bool quarterIfSymmetric = false;
     bool quarter = false;
+    // In: a large picture with a wide area of one colour inside (a panel's plain middle) may keep
+    // only what lies around it. Out: `result` then holds, from the top, the rows above `hole` and
+    // the rows below it (each a row into it), a clear row, then the columns left and right of it
+    // (a column into it) for its rows, cut into segments of `holeSegmentRows` rows
+    // laid side by side, each with one row more at either end and followed by a clear column;
+    // `hole` (in the raster's pixels) is all `holeColour`.
+    bool hollowIfPlainInside = false;
+    bool hollow = false;
+    SDL_Rect hole{0, 0, 0, 0};
+    SDL_Color holeColour{0, 0, 0, 0};
+    int holeSegmentRows = 0;
 };
 
 // A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),

@@ -255,10 +255,11 @@ TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDra
             EXPECT_TRUE(At({0, 400}).Near(turn == 0 || c.quarter ? kRed : kWhite)) << At({0, 400});
             EXPECT_TRUE(At({0, -400}).Near(c.bottom)) << At({0, -400});
         }
-        if (c.quarter)
+        if (c.quarter) {
             EXPECT_LT(Sdl().TextureBytes(), whole / 3) << Sdl().CacheReport();
-        else
+        } else {
             EXPECT_GE(Sdl().TextureBytes(), whole) << Sdl().CacheReport();
+        }
         engine->Destroy(img->gameObject());
         Frame();
         Scene("Empty", R"({"objects": []})");
@@ -291,6 +292,51 @@ TEST_F(PictureCacheTest, APreparedLargePictureHoldsWhatItsPlaceInTheFileShows) {
     EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
     EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
     for (float x : {-300.f, 0.f, 300.f}) EXPECT_TRUE(At({x, 0}).Near(kGreen)) << x << ": " << At({x, 0});
+}
+
+TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhole) {
+    // 400 x 300: a red frame 10 wide round a blue middle, green on the top halves of its sides
+    // and a green mark in one corner of the middle.
+    Svg("T/Panel", 400, 300,
+        R"(<rect width="400" height="300" fill="#FF0000"/><rect x="10" y="10" width="380" height="280" fill="#0000FF"/>)"
+        R"(<rect x="10" y="10" width="20" height="20" fill="#00FF00"/><rect y="20" width="10" height="130" fill="#00FF00"/>)"
+        R"(<rect x="390" y="20" width="10" height="130" fill="#00FF00"/>)");
+    const size_t whole = size_t(400) * 300 * 4;
+    struct Case {
+        float turn, size;
+        bool hollow;
+    } cases[] = {{0, 1, true}, {0, 0.5f, true}, {30, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turn " << c.turn << ", size " << c.size);
+        Image* img = Box("Panel", {0, 0}, {400 * c.size, 300 * c.size}, {1, 1, 1, 1}, "T/Panel");
+        img->gameObject()->localEulerAngles = {0, 0, c.turn};
+        Frame();
+        Frame();
+        EXPECT_TRUE(At({0, 0}).Near(kBlue)) << At({0, 0});
+        if (c.turn == 0) {
+            float k = c.size;
+            for (Vec2 red : {Vec2{-195, -60}, Vec2{195, -60}, Vec2{0, 145}, Vec2{0, -145}})
+                EXPECT_TRUE(At(red * k).Near(kRed)) << red.x << "," << red.y << ": " << At(red * k);
+            for (Vec2 red : {Vec2{-195, 60}, Vec2{195, 60}})
+                EXPECT_TRUE(At(red * k).Near(kGreen)) << red.x << "," << red.y << ": " << At(red * k);
+            for (Vec2 red : {Vec2{-195, -140}, Vec2{195, 140}})
+                EXPECT_TRUE(At(red * k).Near(kRed)) << red.x << "," << red.y << ": " << At(red * k);
+            for (Vec2 blue : {Vec2{-180, 0}, Vec2{180, 0}, Vec2{0, 135}, Vec2{0, -135}, Vec2{150, -100}})
+                EXPECT_TRUE(At(blue * k).Near(kBlue)) << blue.x << "," << blue.y << ": " << At(blue * k);
+            EXPECT_TRUE(At(Vec2{-180, 130} * k).Near(kGreen)) << At(Vec2{-180, 130} * k);
+        }
+        if (c.hollow) {
+            EXPECT_LT(Sdl().TextureBytes(), whole / 2) << Sdl().CacheReport();
+        }
+        engine->Destroy(img->gameObject());
+        Frame();
+        Scene("Empty", R"({"objects": []})");
+        engine->LoadSceneNow("Empty");
+        Frame();
+        canvas = engine->CreateObject("Canvas");
+        canvas->isCanvas = true;
+        canvas->canvasSize = engine->CanvasSize();
+    }
 }
 
 }  // namespace
