@@ -78,6 +78,7 @@ void RenderSystem::ShowOverScenes(const std::string& picture) {
     SpritePtr s = Resources::LoadSprite(picture);
     if (s->missing) return;
     overScenes_.push_back({s, true, false});
+    overScenes_.back().listed = true;
     // The scene on screen and those already prepared to follow it show it too.
     if (!renderer_) return;
     std::vector<ScenePicture> one{overScenes_.back()};
@@ -90,7 +91,10 @@ std::vector<ScenePicture> RenderSystem::WithExtras(const std::vector<ScenePictur
     std::unordered_set<std::string> seen;
     for (auto& p : out) seen.insert(p.sprite->path);
     auto add = [&](const SpritePtr& s) {
-        if (s && !s->missing && seen.insert(s->path).second) out.push_back({s, true, false});
+        if (s && !s->missing && seen.insert(s->path).second) {
+            out.push_back({s, true, false});
+            out.back().listed = true;
+        }
     };
     for (auto& p : overScenes_) add(p.sprite);
     if (carried) {

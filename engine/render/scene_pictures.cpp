@@ -77,7 +77,10 @@ struct Scan {
     void Listed(const nlohmann::json& file) {
         if (!file.is_object() || !file.contains("pictures") || !file["pictures"].is_array()) return;
         for (auto& v : file["pictures"])
-            if (v.is_string()) Picture(v.get<std::string>(), true, nullptr);
+            if (v.is_string()) {
+                Picture(v.get<std::string>(), true, nullptr);
+                if (auto it = seenShown.find(v.get<std::string>()); it != seenShown.end()) shown[it->second].listed = true;
+            }
     }
 
     // Any string that is a picture or a template path.

@@ -17,6 +17,9 @@ struct ScenePicture {
     // `anchor` (fractions of its width and height) of the canvas.
     bool placed = false;
     Vec2 anchor{0.5f, 0.5f}, at{0, 0};
+    // Shown by code rather than by the file's objects (listed in the file, drawn by an overlay,
+    // carried in from the scene before): it may show only later in the scene.
+    bool listed = false;
 };
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,

@@ -403,6 +403,10 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
     Flush();
     SDL_RenderSetClipRect(r_, nullptr);
     if (frameNo_ % 60 == 0) DropDeadUploads();
+    if (!undrawnDropped_ && frameNo_ - sceneFrame_ >= kSettleFrames) {
+        undrawnDropped_ = true;
+        DropUndrawn();
+    }
 }
 
 // --- pictures
@@ -1007,6 +1011,7 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (s.missing || s.size.x <= 0 || s.size.y <= 0) continue;
         Picture& p = Entry(s);
         if (std::find(p.scenes.begin(), p.scenes.end(), scene) == p.scenes.end()) p.scenes.push_back(scene);
+        p.listed = p.listed || sp.listed;
         if (p.failed || p.bitmap || p.flat || p.tex || p.job) continue;
         // As large as it was shown last time at this scale.
         float q = ScaleFor(s, k, false);
@@ -1071,8 +1076,21 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
     CompactPages();
     scene_ = scene;
     sceneFrame_ = frameNo_;
+    undrawnDropped_ = false;
     // What was freed goes back to the system, from every thread's heap.
     RasterPool::Shared().TrimSoon();
+}
+
+void SdlRenderer::DropUndrawn() {
+    // Large pictures made for the scene on screen that its file shows but that no frame has drawn
+    // by the time it has settled (its code showed others in their place: the final scene's own
+    // table under a carried one) go; should one show after all, it is made then.
+    for (auto& [k, p] : pictures_)
+        if (p.tex && p.page < 0 && !p.job && !p.listed && !p.bitmap && p.scenes.size() == 1 &&
+            p.scenes[0] == scene_ && std::find(p.drawnIn.begin(), p.drawnIn.end(), scene_) == p.drawnIn.end()) {
+            Drop(p);
+            p.scenes.clear();
+        }
 }
 
 void SdlRenderer::Evict(const std::vector<std::string>& keep) {

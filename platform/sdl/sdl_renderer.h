@@ -121,6 +121,7 @@ private:
         SDL_Rect hole{0, 0, 0, 0};  // in its raster's pixels
         SDL_Color holeColour{0, 0, 0, 0};
         int holeSegmentRows = 0;
+        bool listed = false;  // shown by code: kept though no frame drew it yet
         bool plain = false;  // drawn in ways only a plain raster gives (turned picture coordinates)
         SDL_Color flatColour{255, 255, 255, 255};
         RasterPool::Ticket job;
@@ -166,6 +167,7 @@ private:
     void PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch);
     void CompactPages();
     void Evict(const std::vector<std::string>& keep);
+    void DropUndrawn();
     void PrepareFrame(const dul::DrawList& list);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
@@ -238,6 +240,7 @@ private:
     std::string scene_;                  // on screen
     std::vector<std::string> prepared_;  // scenes prepared since it opened
     long long sceneFrame_ = 0;           // frame it opened in
+    bool undrawnDropped_ = false;
     bool ttf_ = false;
     bool software_ = false;
     bool softwareCopies_ = true;

@@ -223,6 +223,29 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     EXPECT_TRUE(At({0, -200}).Near(kGreen));
 }
 
+TEST_F(PictureCacheTest, ALargePictureTheSceneFileShowsButItsCodeReplacedGoesOnceTheSceneHasSettled) {
+    Svg("T/Own", 600, 600, R"(<rect width="600" height="600" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Later", 600, 600, R"(<rect width="600" height="600" fill="#0000FF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Scene("Next", R"({"pictures": ["T/Later"], "objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Table", "rect": {"size": [600, 600]}, "components": [{"type": "Image", "sprite": "T/Own"}]}]}]})");
+    Rs().PrepareScene("Next");
+    Frame(3);
+    Sdl().FinishPreparing();
+    engine->LoadSceneNow("Next");
+    // Before its first frame its code shows another picture there.
+    engine->Find("Table")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Textured"));
+    Frame(5);
+    EXPECT_NE(Sdl().CacheReport().find("T/Own"), std::string::npos);
+    Frame(70);
+    std::string report = Sdl().CacheReport();
+    EXPECT_EQ(report.find("T/Own"), std::string::npos) << report;
+    EXPECT_NE(report.find("T/Later"), std::string::npos) << report;  // listed: its code shows it later
+    // Shown after all: made then.
+    engine->Find("Table")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Own"));
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kRed)) << At({0, 0});
+}
+
 TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDrawsWhole) {
     // 1100 square: white, a red square in the middle of each side, a blue one at the centre. The
     // odd one has its red square at the top only.
