@@ -23,10 +23,11 @@ bool Parses(const std::string& file) {
 struct Scan {
     std::vector<ScenePicture> shown, named;
     std::unordered_map<std::string, size_t> seenShown;
-    std::unordered_set<std::string> seenNamed, templates;
+    std::unordered_set<std::string> seenNamed, templates, replaced;
 
     // `at`: where the picture would lie if drawn at its native size (placed known), else null.
     void Picture(const std::string& path, bool shown, const ScenePicture* at) {
+        if (replaced.count(path)) shown = false;
         if (shown) {
             if (auto it = seenShown.find(path); it != seenShown.end()) {
                 ScenePicture& was = this->shown[it->second];
@@ -75,7 +76,12 @@ struct Scan {
     // Pictures the file's code shows that its objects do not name (set at run time, drawn by an
     // overlay), listed beside its objects: made ready as shown ones are.
     void Listed(const nlohmann::json& file) {
-        if (!file.is_object() || !file.contains("pictures") || !file["pictures"].is_array()) return;
+        if (!file.is_object()) return;
+        // And pictures its objects show that its code replaces at the start: not made ahead.
+        if (file.contains("replaced") && file["replaced"].is_array())
+            for (auto& v : file["replaced"])
+                if (v.is_string()) replaced.insert(v.get<std::string>());
+        if (!file.contains("pictures") || !file["pictures"].is_array()) return;
         for (auto& v : file["pictures"])
             if (v.is_string()) {
                 Picture(v.get<std::string>(), true, nullptr);

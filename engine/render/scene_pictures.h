@@ -24,7 +24,8 @@ struct ScenePicture {
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,
 // each once, shown ones first. A file's "pictures" (beside its "objects") lists pictures its code
-// shows though no object names them; they count as shown. Empty (and quiet) for a scene that does not exist or does not
+// shows though no object names them; they count as shown. Its "replaced" lists pictures its
+// objects show that its code replaces before the first frame; they count as named only. Empty (and quiet) for a scene that does not exist or does not
 // parse: loading it reports that.
 std::vector<ScenePicture> FindScenePictures(const std::string& name);
 

@@ -482,7 +482,7 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
     t->x1 = crop.w > 0 ? crop.x + crop.w : 0;
     t->y1 = crop.h > 0 ? crop.y + crop.h : 0;
     t->priority = priority;
-    t->quarterIfSymmetric = crop.w <= 0 && !p.plain && p.size.x == p.size.y &&
+    t->quarterIfSymmetric = !p.plain && p.size.x == p.size.y &&
                             double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
     t->hollowIfPlainInside = !p.plain;
     p.job = t;

@@ -219,7 +219,10 @@ void RasteriseSvg(SvgRequest& r) {
         return;
     }
     bool crop = r.x1 > r.x0 && r.y1 > r.y0 && (r.x0 > 0 || r.y0 > 0 || r.x1 < pw || r.y1 < ph);
-    if (r.quarterIfSymmetric && !crop && pw == ph && pw >= kQuarterFrom && QuarterTurnSymmetric(text)) {
+    // A quarter is taken instead of a larger crop too: a crop of a picture that turns soon gives way.
+    const double quarterPixels = double(pw / 2 + 1) * (ph / 2 + 1);
+    if (r.quarterIfSymmetric && (!crop || double(r.x1 - r.x0) * (r.y1 - r.y0) > quarterPixels) && pw == ph &&
+        pw >= kQuarterFrom && QuarterTurnSymmetric(text)) {
         r.x0 = r.y0 = 0;
         // A column and a row past the middle, so the quarters' seams sample no border.
         r.x1 = pw / 2 + 1;

@@ -25,9 +25,9 @@ struct SvgRequest {
     bool flat = false;
     SDL_Color flatColour{255, 255, 255, 255};
     int priority = 0;  // lower runs first
-    // A square picture asked for whole that looks the same turned by a quarter (a sunburst) may be
-    // rasterised as its top-left quarter alone (the crop then says so, and `quarter` is set): it
-    // is drawn four times, turned.
+    // A square picture asked for whole, or for a crop larger than a quarter of it, that looks the
+    // same turned by a quarter (a sunburst) may be rasterised as its top-left quarter alone (the
+    // crop then says so, and `quarter` is set): it is drawn four times, turned.
     bool quarterIfSymmetric = false;
     bool quarter = false;
     // In: a large picture with a wide area of one colour inside (a panel's plain middle) may keep

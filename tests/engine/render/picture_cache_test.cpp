@@ -244,6 +244,20 @@ TEST_F(PictureCacheTest, ALargePictureTheSceneFileShowsButItsCodeReplacedGoesOnc
     engine->Find("Table")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Own"));
     Frame();
     EXPECT_TRUE(At({0, 0}).Near(kRed)) << At({0, 0});
+
+    // A file that says its code replaces it: not made ahead at all.
+    Scene("Replacing", R"({"replaced": ["T/Own"], "objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Table", "rect": {"size": [600, 600]}, "components": [{"type": "Image", "sprite": "T/Own"}]}]}]})");
+    auto pics = FindScenePictures("Replacing");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_FALSE(pics[0].shown);
+    Scene("Empty", R"({"objects": []})");
+    engine->LoadSceneNow("Empty");
+    Frame();
+    Rs().PrepareScene("Replacing");
+    Frame(3);
+    Sdl().FinishPreparing();
+    EXPECT_EQ(Sdl().CacheReport().find("T/Own"), std::string::npos) << Sdl().CacheReport();
 }
 
 TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDrawsWhole) {
