@@ -119,6 +119,19 @@ void Finish(SDL_Renderer* r) {
 
 // --- draw list
 
+// The very geometry calls our renderer made, straight through SDL: the reference it is held to.
+void Replay(SDL_Renderer* sr, const std::vector<dulsdl::SdlRenderer::GeometryCall>& calls) {
+    for (auto& c : calls) {
+        if (c.tex) {
+            SDL_SetTextureBlendMode(c.tex, c.blend);
+            SDL_SetTextureScaleMode(c.tex, c.scale);
+        } else {
+            SDL_SetRenderDrawBlendMode(sr, c.blend);
+        }
+        SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
+    }
+}
+
 int PartDrawList() {
     SetLogQuiet(true);
     SDL_Renderer* sr = nullptr;
@@ -167,15 +180,7 @@ int PartDrawList() {
     auto drawOurs = [&] { ours->Render(list, view); };
     auto drawGeometry = [&] {
         clear();
-        for (auto& c : calls) {
-            if (c.tex) {
-                SDL_SetTextureBlendMode(c.tex, c.blend);
-                SDL_SetTextureScaleMode(c.tex, c.scale);
-            } else {
-                SDL_SetRenderDrawBlendMode(sr, c.blend);
-            }
-            SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
-        }
+        Replay(sr, calls);
         SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
     };
     // One SDL_RenderCopyEx per quad (a fill for an untextured one), the quad's box turned by its angle.
@@ -363,15 +368,7 @@ int ChildIdleReplay(int w, int h) {
         SDL_RenderSetClipRect(sr, nullptr);
         SDL_SetRenderDrawColor(sr, 24, 16, 12, 255);
         SDL_RenderClear(sr);
-        for (auto& c : calls) {
-            if (c.tex) {
-                SDL_SetTextureBlendMode(c.tex, c.blend);
-                SDL_SetTextureScaleMode(c.tex, c.scale);
-            } else {
-                SDL_SetRenderDrawBlendMode(sr, c.blend);
-            }
-            SDL_RenderGeometry(sr, c.tex, c.verts.data(), int(c.verts.size()), c.indices.data(), int(c.indices.size()));
-        }
+        Replay(sr, calls);
         SDL_RenderPresent(sr);
     }
     double rawShare = (CpuSeconds() - c0) / (Now() - w0) * 100;

@@ -76,6 +76,15 @@ protected:
         std::filesystem::create_directories(assets->path() + "/scenes");
         std::ofstream(assets->path() + "/scenes/" + name + ".json") << json;
     }
+    // An empty scene and a new canvas: the next row of a table starts with nothing cached for it.
+    void Fresh() {
+        Scene("Empty", R"({"objects": []})");
+        engine->LoadSceneNow("Empty");
+        Frame();
+        canvas = engine->CreateObject("Canvas");
+        canvas->isCanvas = true;
+        canvas->canvasSize = engine->CanvasSize();
+    }
 };
 
 TEST_F(PictureCacheTest, PlainColoursAreDrawnWithoutPixels) {
@@ -299,12 +308,7 @@ TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDra
         }
         engine->Destroy(img->gameObject());
         Frame();
-        Scene("Empty", R"({"objects": []})");
-        engine->LoadSceneNow("Empty");
-        Frame();
-        canvas = engine->CreateObject("Canvas");
-        canvas->isCanvas = true;
-        canvas->canvasSize = engine->CanvasSize();
+        Fresh();
     }
 }
 
@@ -367,12 +371,7 @@ TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhol
         }
         engine->Destroy(img->gameObject());
         Frame();
-        Scene("Empty", R"({"objects": []})");
-        engine->LoadSceneNow("Empty");
-        Frame();
-        canvas = engine->CreateObject("Canvas");
-        canvas->isCanvas = true;
-        canvas->canvasSize = engine->CanvasSize();
+        Fresh();
     }
 }
 
