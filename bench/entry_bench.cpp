@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_runs.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
@@ -185,40 +186,9 @@ int ChildCycles() {
 std::string g_self;
 
 // Runs this program with `args` under `taskset -c cpus` (all CPUs when empty); its output.
-std::string Run(const std::string& cpus, std::vector<std::string> args) {
-    std::vector<std::string> argv;
-    if (!cpus.empty()) argv = {"taskset", "-c", cpus};
-    argv.push_back(g_self);
-    for (auto& a : args) argv.push_back(a);
-    std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return "";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, cargs[0], &fa, nullptr, cargs.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string text;
-    if (rc == 0) {
-        char buf[4096];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-        int status;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return text;
-}
+std::string Run(const std::string& cpus, std::vector<std::string> args) { return benchkit::RunChild(g_self, cpus, args); }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchkit::Median;
 
 void Entries(const std::string& cpus, const char* label, int reps) {
     std::vector<std::string> scenes = {"SplashScene", "MainMenuScene", "LoadingScene"};

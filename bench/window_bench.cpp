@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_runs.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
@@ -57,40 +58,12 @@ double CpuSeconds() {
 }
 
 std::string Run(const std::string& cpus, std::vector<std::string> args, double* startedAt = nullptr) {
-    std::vector<std::string> argv;
-    if (!cpus.empty()) argv = {"taskset", "-c", cpus};
-    argv.push_back(g_self);
-    for (auto& a : args) argv.push_back(a);
-    std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return "";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    pid_t pid;
-    if (startedAt) *startedAt = Now();
-    int rc = posix_spawnp(&pid, cargs[0], &fa, nullptr, cargs.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string text;
-    if (rc == 0) {
-        char buf[4096];
-        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-        int status;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return text;
+    return benchkit::RunChild(g_self, cpus, args, [&] {
+        if (startedAt) *startedAt = Now();
+    });
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchkit::Median;
 
 // A window as the game opens one (same flags, renderer flags and place), of w × h points.
 SDL_Window* OpenWindow(SDL_Renderer** r, bool vsync, int w = kW, int h = kH) {
