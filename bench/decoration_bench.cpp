@@ -4,44 +4,22 @@
 // frame would wait for it). Reports the median and the worst frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/input/event_system.h"
-#include "engine/physics/physics.h"
-#include "engine/render/render_system.h"
+#include "bench/station_frames.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/stations/decoration_item.h"
 #include "game/stations/panning_tools.h"
-#include "platform/sdl/sdl_app.h"
 
 namespace {
 using namespace dul;
 using namespace dulcino;
 
-const Vec2 kScreen{1080, 1920};
-constexpr double kDt = 1.0 / 60;
 constexpr int kPieces = 100;
 
-struct Decorated {
-    Engine engine;
-    std::unique_ptr<Renderer> renderer;
+struct Decorated : bench::OffscreenStation {
     ScrollRect* scroll = nullptr;
 
     // turned: each piece turned and resized; otherwise upright at scale 1 (for comparison).
-    explicit Decorated(bool draw, bool turned = true) {
-        SetLogQuiet(true);
-        Resources::SetAssetRoot(DULCINO_SOURCE_DIR "/assets");
-        engine.platform().screen = kScreen;
-        engine.platform().dpi = 440;
-        EventSystem::Install(engine);
-        Physics2D::Install(engine);
-        renderer = dulsdl::CreateOffscreenRenderer(kScreen);
-        RenderSystem::Install(engine).SetRenderer(draw ? renderer.get() : nullptr);
-        engine.LoadSceneNow("DecorationScene");
+    explicit Decorated(bool draw, bool turned = true) : OffscreenStation("DecorationScene", draw) {
         Step(40);
         // 20 pieces of each adding category, spread over the cake's front and top, each turned
         // and resized differently.
@@ -66,15 +44,10 @@ struct Decorated {
         Click("CandlesButton");
         Step(2);
     }
-    void Step(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kDt);
-    }
     void Click(const char* name) {
-        Vec2 at = engine.WorldToScreen(engine.Find(name)->position().xy());
-        engine.PushInput({InputEvent::Type::Down, at});
-        Step(1);
-        engine.PushInput({InputEvent::Type::Up, at});
-        Step(1);
+        Vec2 at = ScreenOf(name);
+        Push(InputEvent::Type::Down, at);
+        Push(InputEvent::Type::Up, at);
     }
     // A fling of the grid: it glides for a while afterwards.
     void Fling() {
@@ -82,24 +55,12 @@ struct Decorated {
     }
 };
 
+// A fling every second, so the grid keeps gliding through the timed frames.
 void Frames(benchmark::State& state, Decorated& d) {
-    std::vector<double> ms;
-    uint8_t px[3];
     int frame = 0;
-    for (auto _ : state) {
+    bench::Frames(state, d, [&] {
         if (frame++ % 60 == 0) d.Fling();
-        auto t0 = std::chrono::steady_clock::now();
-        d.engine.Step(kDt);
-        d.renderer->ReadPixels(540, 960, 1, 1, px);
-        auto t1 = std::chrono::steady_clock::now();
-        double sec = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(sec);
-        ms.push_back(sec * 1000);
-        benchmark::DoNotOptimize(px);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    }, nullptr);
 }
 
 void BM_DecoratedCakeFrame(benchmark::State& state) {

@@ -75,7 +75,7 @@ inline void Frames(benchmark::State& state, OffscreenStation& s, const std::func
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
-    state.counters["particles"] = double(flying) / double(ms.size());
+    if (particles) state.counters["particles"] = double(flying) / double(ms.size());
 }
 
 }  // namespace bench
