@@ -183,8 +183,12 @@ void SetUpEngine(Engine& e, const Options& o) {
     e.LoadSceneListFile(Resources::AssetPath("scenes/scenes.json"));
 }
 
+static std::string FirstScene(Engine& e, const Options& o) {
+    return o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
+}
+
 static bool OpenFirstScene(Engine& e, const Options& o) {
-    std::string first = o.scene.empty() ? (e.SceneList().empty() ? "SplashScene" : e.SceneList()[0]) : o.scene;
+    std::string first = FirstScene(e, o);
     if (e.LoadSceneNow(first)) return true;
     LogError(Format("cannot open the first scene \"%s\"", first.c_str()));
     return false;
@@ -222,8 +226,22 @@ static int RunHeadlessGame(const Options& o) {
     return rc;
 }
 
+// "#RRGGBB" as a colour; alpha 0 for anything else.
+static Color HexColour(const std::string& v) {
+    unsigned rgb = 0;
+    if (v.size() != 7 || v[0] != '#') return {0, 0, 0, 0};
+    auto [end, ec] = std::from_chars(v.data() + 1, v.data() + 7, rgb, 16);
+    if (ec != std::errc() || end != v.data() + 7) return {0, 0, 0, 0};
+    return {float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255, 1};
+}
+
 static int RunWindowedGame(const Options& o) {
     if (!dulsdl::OpenDisplay()) return 2;
+    // The sound device comes up while the window does; the first scene's sounds wait for it.
+    dulsdl::OpenSdlAudioSoon();
+    struct AudioOff {
+        ~AudioOff() { dulsdl::ShutdownSdlAudio(); }
+    };
     dulsdl::SdlPlatformSettings ps;
     ps.storeDetailsUrl = Settings::GetString("storePageWeb", ps.storeDetailsUrl);
     ps.storeSearchUrl = Settings::GetString("storeSearchWeb", ps.storeSearchUrl);
@@ -234,12 +252,21 @@ static int RunWindowedGame(const Options& o) {
     auto platform = std::make_unique<dulsdl::SdlPlatform>(ps);
     if (o.screenGiven) platform->screen = {float(o.screenW), float(o.screenH)};
     e.SetPlatform(std::move(platform));
+    AudioOff audioOff;  // before the engine goes
     SetUpEngine(e, o);
-    dulsdl::InstallSdlAudio(e);
     InputScript script;
     if (!o.input.empty() && !script.LoadFile(o.input)) return 1;
-    if (!OpenFirstScene(e, o)) return 1;
     dulsdl::WindowOptions wo;
+    wo.firstScene = FirstScene(e, o);
+    wo.beforeFirstFrame = [&] {
+        dulsdl::InstallSdlAudio(e);
+        return OpenFirstScene(e, o);
+    };
+    std::string launch = Settings::GetString("launchColour", "");
+    wo.launchColour = HexColour(launch);
+    if (!launch.empty() && wo.launchColour.a == 0)
+        LogWarning(Format("the setting launchColour takes #RRGGBB, not \"%s\": no launch screen", launch.c_str()));
+    wo.onLaunchFrame = o.onLaunchFrame;
     if (o.screenGiven) {
         wo.screenWidth = o.screenW;
         wo.screenHeight = o.screenH;
@@ -249,9 +276,7 @@ static int RunWindowedGame(const Options& o) {
     wo.icon = Resources::AssetPath("icons/hicolor/256x256/apps/dulcino.png");
     wo.onFrame = o.onFrame;
     if (!o.input.empty()) wo.script = &script;
-    int rc = dulsdl::RunWindowed(e, wo);
-    dulsdl::ShutdownSdlAudio();
-    return rc;
+    return dulsdl::RunWindowed(e, wo);
 }
 
 // --scene names a scene of the game: one of the scene list, or a scene file of its own beside them

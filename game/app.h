@@ -28,6 +28,8 @@ struct Options {
     bool version = false;
     // Windowed runs: called after every frame with its wall time in seconds (benchmarks).
     std::function<void(double)> onFrame;
+    // Windowed runs: called once the launch screen is on screen (benchmarks).
+    std::function<void()> onLaunchFrame;
 };
 
 // Parses the command line; false (with one line on standard error) for a bad option.

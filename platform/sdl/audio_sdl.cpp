@@ -397,27 +397,74 @@ struct DeviceUse {
     Engine* engine;
 };
 
-bool OpenDevice(std::string& why) {
+// The mixer's side of opening the device: SDL and SDL_mixer only (no log, no engine), so it may
+// run on a thread of its own. Returns the number of mixing channels, 0 with `why` on failure.
+int OpenMixer(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
-        return false;
+        return 0;
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; OGG when the library has it
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return 0;
     }
     int total = Mix_AllocateChannels(kMixChannels);
     Mix_ReserveChannels(kOwnChannels);
     Mix_GroupChannels(kOwnChannels, total - 1, kShotGroup);
+    return total;
+}
+
+void CloseMixer() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A device being opened by OpenSdlAudioSoon; its results are read after the join. An SDL thread:
+// SDL frees what it keeps per thread (the error text) when its own threads end.
+struct Opening {
+    SDL_Thread* thread = nullptr;
+    int total = 0;
+    std::string why;
+};
+Opening* g_opening = nullptr;
+
+// The opening's results, once it is done; the caller owns the mixer if total > 0.
+int JoinOpening(std::string& why) {
+    if (!g_opening) return 0;
+    if (g_opening->thread) SDL_WaitThread(g_opening->thread, nullptr);
+    else g_opening->total = OpenMixer(g_opening->why);  // no thread to be had: here, then
+    int total = g_opening->total;
+    why = g_opening->why;
+    delete g_opening;
+    g_opening = nullptr;
+    return total;
+}
+
+bool OpenDevice(std::string& why) {
+    int total = g_opening ? JoinOpening(why) : OpenMixer(why);
+    if (total <= 0) return false;
     g_device = new Device();
     g_device->backend.Init(total, kOwnChannels);
     g_backend = &g_device->backend;
     return true;
 }
 }  // namespace
+
+void OpenSdlAudioSoon() {
+    if (g_device || g_opening) return;
+    g_opening = new Opening();
+    g_opening->thread = SDL_CreateThread(
+        [](void* data) {
+            auto* op = static_cast<Opening*>(data);
+            op->total = OpenMixer(op->why);
+            return 0;
+        },
+        "sound device", g_opening);
+}
 
 bool InstallSdlAudio(Engine& e) {
     if (!g_device) {
@@ -435,6 +482,8 @@ bool InstallSdlAudio(Engine& e) {
 }
 
 void ShutdownSdlAudio() {
+    std::string why;
+    if (g_opening && JoinOpening(why) > 0) CloseMixer();  // opened, never taken up
     if (!g_device) return;
     for (Engine* e : Users()) {
         if (AudioSystem* s = AudioSystem::Find(*e)) s->SetBackend(nullptr);
@@ -444,9 +493,7 @@ void ShutdownSdlAudio() {
     g_backend = nullptr;
     delete g_device;
     g_device = nullptr;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseMixer();
 }
 
 }  // namespace dulsdl

@@ -33,6 +33,17 @@ struct WindowOptions {
     bool vsync = true;
     // Called after every frame with its wall time in seconds, presenting included (benchmarks).
     std::function<void(double)> onFrame;
+    // The scene whose pictures start rasterising before the window opens; empty: the engine's
+    // active scene.
+    std::string firstScene;
+    // Run once the window and its renderer are up, before the first frame (the game opens its
+    // first scene here, after the sound device): false ends the run with 1.
+    std::function<bool()> beforeFirstFrame;
+    // The launch screen: the window shows this colour as soon as it can be drawn in, as a phone
+    // does while the first frame is made; the game's clock starts with that first frame. Alpha 0:
+    // none.
+    dul::Color launchColour{0, 0, 0, 0};
+    std::function<void()> onLaunchFrame;  // once the launch screen is presented (benchmarks)
 };
 
 // Opens the window and runs frames until the platform's quitRequested is set, the window is

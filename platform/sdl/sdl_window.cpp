@@ -140,11 +140,12 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         }
     }
     // The first scene's pictures rasterise while the window and its renderer come up.
-    if (!engine.ActiveSceneName().empty()) {
+    const std::string firstScene = o.firstScene.empty() ? engine.ActiveSceneName() : o.firstScene;
+    if (!firstScene.empty()) {
         Vec2 screen = emulated ? Vec2{float(o.screenWidth), float(o.screenHeight)} : Vec2{float(ww), float(wh)};
         float scale = std::min(screen.x / Engine::kReferenceWidth, screen.y / Engine::kReferenceHeight);
         float fit = emulated ? std::min(float(ww) / screen.x, float(wh) / screen.y) : 1.f;
-        SdlRenderer::PrepareAhead(FindScenePictures(engine.ActiveSceneName()), scale * fit, screen * (1 / scale));
+        SdlRenderer::PrepareAhead(FindScenePictures(firstScene), scale * fit, screen * (1 / scale));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -166,6 +167,25 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 2;
+    }
+    if (o.launchColour.a > 0) {
+        auto level = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        SDL_SetRenderDrawColor(sr, level(o.launchColour.r), level(o.launchColour.g), level(o.launchColour.b), 255);
+        SDL_RenderClear(sr);
+        SDL_RenderPresent(sr);
+        if (o.onLaunchFrame) o.onLaunchFrame();
+    }
+    if (o.beforeFirstFrame) {
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(sr, &pw, &ph);
+        engine.platform().screen = emulated ? Vec2{float(o.screenWidth), float(o.screenHeight)}
+                                            : Vec2{float(std::max(1, pw)), float(std::max(1, ph))};
+        if (!o.beforeFirstFrame()) {
+            SDL_DestroyRenderer(sr);
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return 1;
+        }
     }
     int rc = 0;
     {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/audio/audio_source.h"
@@ -214,6 +215,41 @@ TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentWithOneWarning) {
     RunFor(1);
     EXPECT_TRUE(a->isPlaying());
     EXPECT_TRUE(trace->Has("sound", "chime"));
+}
+
+// The device opened on a thread while the window comes up: taken up by the install, or closed
+// by the shutdown when no install came.
+TEST_F(SdlAudio, ADeviceOpenedAheadIsTakenUpByTheInstallOrClosedByTheShutdown) {
+    struct Row {
+        const char* driver;
+        bool install, opens;
+    };
+    const Row rows[] = {{"dummy", true, true}, {"no_such_audio_driver", true, false}, {"dummy", false, false}};
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.driver) + (row.install ? ", installed" : ", never installed"));
+        setenv("SDL_AUDIODRIVER", row.driver, 1);
+        int warnings = LogsMentioning("no sound device");
+        dulsdl::OpenSdlAudioSoon();
+        dulsdl::OpenSdlAudioSoon();  // once is enough
+        if (row.install) {
+            EXPECT_EQ(dulsdl::InstallSdlAudio(E()), row.opens);
+            AudioClipPtr chime = Resources::LoadClip("chime");
+            EXPECT_EQ(chime->native != nullptr, row.opens) << "clips load into the device taken up";
+            EXPECT_EQ(LogsMentioning("no sound device") - warnings, row.opens ? 0 : 1);
+            if (row.opens) {
+                AudioSource* a = Source("Sfx");
+                a->clip = chime;
+                a->Play();
+                EXPECT_EQ(Mix_Playing(-1), 1);
+            }
+        }
+        dulsdl::ShutdownSdlAudio();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the device is left open";
+    }
+    if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 // RIFF/WAVE bytes made of the given chunks: id, the size it claims, the bytes that follow.

@@ -150,6 +150,51 @@ SDL_Window* TheWindow() {
     return nullptr;
 }
 
+// A phone's launch screen: the window shows a flat colour as soon as it can draw, then the first
+// scene opens on the window's screen and its clock starts with the first frame; a first scene that
+// cannot open ends the run before any frame.
+TEST_F(WindowTest, TheLaunchScreenShowsBeforeTheFirstSceneOpensAndItsClockStartsAfterIt) {
+    std::vector<std::string> steps;
+    double firstFrameTime = -1;
+    engine->AddSystem(Phase::Input, [&] {
+        if (steps.empty() || steps.back() != "frame") firstFrameTime = engine->time().unscaledTime;
+        steps.push_back("frame");
+    });
+    for (bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "the scene opens" : "the scene cannot open");
+        steps.clear();
+        Uint32 launchPixel = 0;
+        dulsdl::WindowOptions o;
+        o.screenWidth = 1080;
+        o.screenHeight = 1920;
+        o.frames = 3;
+        o.launchColour = {1, 226 / 255.f, 232 / 255.f, 1};
+        o.onLaunchFrame = [&] {
+            steps.push_back("launch");
+            SDL_Renderer* r = SDL_GetRenderer(TheWindow());
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(r, &w, &h);
+            SDL_Rect mid{w / 2, h / 2, 1, 1};
+            SDL_RenderReadPixels(r, &mid, SDL_PIXELFORMAT_ARGB8888, &launchPixel, 4);
+        };
+        o.beforeFirstFrame = [&] {
+            steps.push_back("open");
+            EXPECT_EQ(engine->platform().ScreenSize(), (Vec2{1080, 1920})) << "the scene opens on the window's screen";
+            SDL_Delay(100);  // a slow first scene
+            return opens;
+        };
+        EXPECT_EQ(dulsdl::RunWindowed(*engine, o), opens ? 0 : 1);
+        EXPECT_EQ(launchPixel, 0xFFFFE2E8u);
+        if (opens) {
+            EXPECT_EQ(steps, (std::vector<std::string>{"launch", "open", "frame", "frame", "frame"}));
+            EXPECT_NEAR(firstFrameTime, 1.0 / 60, 1e-6) << "the launch screen's wait is not on the game's clock";
+        } else {
+            EXPECT_EQ(steps, (std::vector<std::string>{"launch", "open"}));
+        }
+        EXPECT_EQ(TheWindow(), nullptr) << "the window is closed";
+    }
+}
+
 TEST_F(WindowTest, FullScreenTogglesOnF11AndAltEnterAndTheGameFollowsTheWindowsSize) {
     struct Row {
         SDL_Keycode key;
