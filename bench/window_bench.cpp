@@ -8,15 +8,19 @@
 //              presents with vsync in a window of the game's size (and one that also copies a
 //              full-window texture); aim: at most 1.2 × the bare loop. Beside it, the menu's own
 //              frames drawn by ours against the same geometry calls replayed through raw SDL.
-//   present    time from process start to the first frame on screen, against a bare SDL window
-//              of the game's window's size that clears and presents once; aim: at most 1.3 ×.
+//   present    time from process start to the game's first present (its launch screen) and to
+//              its first frame with the splash's pictures, each against a bare SDL window of the
+//              game's window's size and flags that clears and presents once; aim: at most 1.3 ×.
 //              Also against a bare window that shows one picture of its size in its first frame.
+//              Quiet (all CPUs), and busy: every child pinned to 4 CPUs that two busy loops share.
+//              The game opens the machine's own sound device, as a player's start does.
 // Figures are medians of several paired runs, each ratio taken within its pair.
 //   playthrough a scripted run of the whole game (the tests' whole-game input) in the window: frame-time
 //              histogram, the longest frame, frames over 16 ms and over 700 ms, on all CPUs and
 //              pinned to one with taskset; aim: none over 700 ms on 1 CPU.
 // Needs a display: ./dev bench runs it under xvfb-run. Usage: bench_window [part...]
 #include <SDL.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -350,8 +355,13 @@ int ChildIdleReplay(int w, int h) {
     std::_Exit(0);
 }
 
-// Prints "SECONDS W H": the clock when the game's first frame is on screen, its window's size.
-int ChildFirstGame() {
+// Prints "LAUNCH FIRST W H": the clocks when the game's launch screen and its first frame are on
+// screen (LAUNCH 0: it showed none), its window's size. `sound`: SDL_AUDIODRIVER for the game,
+// "-" for the machine's default.
+int ChildFirstGame(const std::string& sound) {
+    if (sound == "-") unsetenv("SDL_AUDIODRIVER");
+    else setenv("SDL_AUDIODRIVER", sound.c_str(), 1);
+    std::freopen("/dev/null", "w", stderr);  // the sound libraries' own complaints
     SetLogQuiet(true);
     dulcino::Options o;
     o.screenW = kW;
@@ -359,11 +369,13 @@ int ChildFirstGame() {
     o.screenGiven = true;
     o.frames = 1;
     o.dataDir = std::filesystem::temp_directory_path() / ("dulcino-first-" + std::to_string(getpid()));
+    static double launch = 0;
+    o.onLaunchFrame = [] { launch = Now(); };
     o.onFrame = [](double) {
         double t = Now();
         int w, h;
         GameWindowSize(w, h);
-        std::printf("%.6f %d %d\n", t, w, h);
+        std::printf("%.6f %.6f %d %d\n", launch, t, w, h);
         std::fflush(stdout);
         std::_Exit(0);
     };
@@ -499,36 +511,98 @@ void IdleCpu() {
                 Median(replayOurs), Median(replayRaw), Median(toRaw), toRaw.size());
 }
 
-void FirstPresent() {
-    constexpr int kRuns = 7;
-    std::vector<double> game, bare, picture, ratio, toPicture;
+// A process spinning on CPUs `cpus` until it is killed: the load of a shared machine.
+pid_t StartBusy(const std::string& cpus) {
+    std::vector<std::string> argv = {"taskset", "-c", cpus, g_self, "--child-busy"};
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, "taskset", nullptr, nullptr, cargs.data(), environ) == 0 ? pid : 0;
+}
+
+// The last four CPUs this process may use, "a,b,c,d".
+std::string FourCpus() {
+    cpu_set_t set;
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    std::string r;
+    for (size_t i = cpus.size() > 4 ? cpus.size() - 4 : 0; i < cpus.size(); ++i)
+        r += (r.empty() ? "" : ",") + std::to_string(cpus[i]);
+    return r;
+}
+
+std::string g_sound = "-";  // SDL_AUDIODRIVER as the bench was given it ("-": none)
+
+// Paired runs of the game, the bare window and the bare window with a picture, in turns (each
+// first, second and third as often), after one warm-up run of each; ratios within a run.
+void FirstPresent(const std::string& cpus, const char* label) {
+    constexpr int kRuns = 9;
+    std::vector<double> launch, game, bare, picture, toLaunch, toGame, toPicture;
     int w = kW, h = kH;
-    // The time from spawning a child to the clock it prints when its first frame is on screen.
-    auto first = [&](std::vector<std::string> args, double& ms) {
+    // The time from spawning a child to the clocks it prints.
+    auto run = [&](std::vector<std::string> args, double& a, double& b) {
+        double t0, ta, tb;
+        std::istringstream in(Run(cpus, std::move(args), &t0));
+        if (!(in >> ta >> tb)) return false;
+        a = ta > 0 ? (ta - t0) * 1000 : 0;
+        b = (tb - t0) * 1000;
+        in >> w >> h;
+        return true;
+    };
+    auto single = [&](std::vector<std::string> args, double& ms) {
         double t0, t;
-        std::istringstream in(Run("", std::move(args), &t0));
+        std::istringstream in(Run(cpus, std::move(args), &t0));
         if (!(in >> t)) return false;
         ms = (t - t0) * 1000;
         return true;
     };
+    double gl, gf, bm, pm;
+    if (!run({"--child-first-game", g_sound}, gl, gf)) {
+        std::printf("present (%s): the game showed no frame\n", label);
+        return;
+    }
+    const std::string ws = std::to_string(w), hs = std::to_string(h);
+    single({"--child-first-bare", ws, hs}, bm);
+    single({"--child-first-picture", ws, hs}, pm);
     for (int i = 0; i < kRuns; ++i) {
-        double t0, t;
-        std::istringstream g(Run("", {"--child-first-game"}, &t0));
-        if (!(g >> t >> w >> h)) continue;
-        double gm = (t - t0) * 1000, bm, pm;
-        if (!first({"--child-first-bare", std::to_string(w), std::to_string(h)}, bm) ||
-            !first({"--child-first-picture", std::to_string(w), std::to_string(h)}, pm))
-            continue;
-        game.push_back(gm);
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) switch ((i + k) % 3) {
+                case 0: ok = ok && run({"--child-first-game", g_sound}, gl, gf); break;
+                case 1: ok = ok && single({"--child-first-bare", ws, hs}, bm); break;
+                default: ok = ok && single({"--child-first-picture", ws, hs}, pm); break;
+            }
+        if (!ok) continue;
+        launch.push_back(gl);
+        game.push_back(gf);
         bare.push_back(bm);
         picture.push_back(pm);
-        ratio.push_back(gm / std::max(0.1, bm));
-        toPicture.push_back(gm / std::max(0.1, pm));
+        toLaunch.push_back((gl > 0 ? gl : gf) / std::max(0.1, bm));
+        toGame.push_back(gf / std::max(0.1, bm));
+        toPicture.push_back(gf / std::max(0.1, pm));
     }
-    std::printf("present: window %dx%d; first frame of the game %.1f ms  bare SDL window %.1f ms  ratio %.2f (aim <= "
-                "1.3)  bare window showing one full-window picture %.1f ms  game/picture %.2f (medians of %zu runs "
-                "of the three, from process start)\n",
-                w, h, Median(game), Median(bare), Median(ratio), Median(picture), Median(toPicture), ratio.size());
+    std::printf("present (%s): window %sx%s; game's first present (launch screen) %.1f ms  bare SDL window %.1f ms  "
+                "ratio %.2f (aim <= 1.3)\n",
+                label, ws.c_str(), hs.c_str(), Median(launch), Median(bare), Median(toLaunch));
+    std::printf("present (%s): first frame with the splash's pictures %.1f ms  to bare %.2f  bare window showing one "
+                "full-window picture %.1f ms  game/picture %.2f (medians of %zu runs of the three, from process "
+                "start)\n",
+                label, Median(game), Median(toGame), Median(picture), Median(toPicture), toGame.size());
+}
+
+void FirstPresentQuietAndBusy() {
+    FirstPresent("", "quiet, all CPUs");
+    std::string four = FourCpus();
+    pid_t busy[2] = {StartBusy(four), StartBusy(four)};
+    std::string label = "busy, CPUs " + four + " shared with two busy loops";
+    FirstPresent(four, label.c_str());
+    for (pid_t p : busy)
+        if (p > 0) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
 }
 
 void Play(const std::string& cpus, const char* label) {
@@ -563,6 +637,7 @@ void Play(const std::string& cpus, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* sound = std::getenv("SDL_AUDIODRIVER"); sound && *sound) g_sound = sound;
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device needed, none waited for
     std::string a1 = argc > 1 ? argv[1] : "";
     if (a1 == "--child-drawlist") return PartDrawList();
@@ -571,7 +646,11 @@ int main(int argc, char** argv) {
     if (a1 == "--child-idle-bare") return ChildIdleBare(false, w, h);
     if (a1 == "--child-idle-copy") return ChildIdleBare(true, w, h);
     if (a1 == "--child-idle-replay") return ChildIdleReplay(w, h);
-    if (a1 == "--child-first-game") return ChildFirstGame();
+    if (a1 == "--child-first-game") return ChildFirstGame(argc > 2 ? argv[2] : "dummy");
+    if (a1 == "--child-busy") {
+        volatile unsigned long spins = 0;
+        for (;;) spins = spins + 1;
+    }
     if (a1 == "--child-first-bare") return ChildFirstBare(w, h);
     if (a1 == "--child-first-picture") return ChildFirstPicture(w, h);
     if (a1 == "--child-play") return ChildPlay();
@@ -589,7 +668,7 @@ int main(int argc, char** argv) {
     for (auto& p : parts) {
         if (p == "drawlist") std::printf("%s", Run("", {"--child-drawlist"}).c_str());
         if (p == "idle") IdleCpu();
-        if (p == "present") FirstPresent();
+        if (p == "present") FirstPresentQuietAndBusy();
         if (p == "playthrough") {
             Play("", "all CPUs");
             Play("0", "taskset -c 0, 1 CPU");
