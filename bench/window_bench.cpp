@@ -12,7 +12,10 @@
 //              its first frame with the splash's pictures, each against a bare SDL window of the
 //              game's window's size and flags that clears and presents once; aim: at most 1.3 ×.
 //              Also against a bare window that shows one picture of its size in its first frame.
-//              Quiet (all CPUs), and busy: every child pinned to 4 CPUs that two busy loops share.
+//              The bare windows are a program of SDL alone (window_bench_bare, beside this one);
+//              the bare window of this binary, which loads all the game's libraries before its
+//              main, is shown beside them. Quiet (all CPUs), and busy: every child pinned to 4 CPUs
+//              that two busy loops share.
 //              The game opens the machine's own sound device, as a player's start does.
 // Figures are medians of several paired runs, each ratio taken within its pair.
 //   playthrough a scripted run of the whole game (the tests' whole-game input) in the window: frame-time
@@ -396,27 +399,6 @@ int ChildFirstBare(int w, int h) {
     std::_Exit(0);
 }
 
-// A bare window that shows one picture of its own size at once: clear, upload, copy, present.
-// What any first frame with a picture in it costs on this renderer (llvmpipe: its first textured
-// draw compiles a shader), beside the bare clear.
-int ChildFirstPicture(int w, int h) {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Renderer* r = nullptr;
-    SDL_Window* win = OpenWindow(&r, true, w, h);
-    if (!win) return 1;
-    std::vector<Uint32> px(size_t(w) * h);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | Uint32(i * 2654435761u >> 8);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderCopy(r, t, nullptr, nullptr);
-    SDL_RenderPresent(r);
-    std::printf("%.6f %d %d\n", Now(), w, h);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 // --- the whole game, scripted
 
 // The tests' whole-game input (kept in step with the game by tools/playthrough/whole_game.py),
@@ -535,61 +517,75 @@ std::string FourCpus() {
 }
 
 std::string g_sound = "-";  // SDL_AUDIODRIVER as the bench was given it ("-": none)
+std::string g_bare;         // window_bench_bare beside this binary
 
-// Paired runs of the game, the bare window and the bare window with a picture, in turns (each
-// first, second and third as often), after one warm-up run of each; ratios within a run.
+// Paired runs of the game, the bare window, the bare window of this binary and the bare window
+// with a picture, in turns (each first, second, third and fourth as often), after one warm-up run
+// of each; ratios within a run.
 void FirstPresent(const std::string& cpus, const char* label) {
-    constexpr int kRuns = 9;
-    std::vector<double> launch, game, bare, picture, toLaunch, toGame, toPicture;
+    constexpr int kRuns = 8;  // each child in each place twice
+    std::vector<double> launch, game, bare, linked, picture, toLaunch, toLinked, toGame, toGameLinked, toPicture;
     int w = kW, h = kH;
     // The time from spawning a child to the clocks it prints.
-    auto run = [&](std::vector<std::string> args, double& a, double& b) {
+    auto spawn = [&](const std::string& program, std::vector<std::string> args, double& t0) {
+        return benchkit::RunChild(program, cpus, args, [&] { t0 = Now(); });
+    };
+    auto game2 = [&](double& a, double& b) {
         double t0, ta, tb;
-        std::istringstream in(Run(cpus, std::move(args), &t0));
+        std::istringstream in(spawn(g_self, {"--child-first-game", g_sound}, t0));
         if (!(in >> ta >> tb)) return false;
         a = ta > 0 ? (ta - t0) * 1000 : 0;
         b = (tb - t0) * 1000;
         in >> w >> h;
         return true;
     };
-    auto single = [&](std::vector<std::string> args, double& ms) {
+    auto single = [&](const std::string& program, std::vector<std::string> args, double& ms) {
         double t0, t;
-        std::istringstream in(Run(cpus, std::move(args), &t0));
+        std::istringstream in(spawn(program, std::move(args), t0));
         if (!(in >> t)) return false;
         ms = (t - t0) * 1000;
         return true;
     };
-    double gl, gf, bm, pm;
-    if (!run({"--child-first-game", g_sound}, gl, gf)) {
+    double gl, gf, bm, lm, pm;
+    if (!game2(gl, gf)) {
         std::printf("present (%s): the game showed no frame\n", label);
         return;
     }
     const std::string ws = std::to_string(w), hs = std::to_string(h);
-    single({"--child-first-bare", ws, hs}, bm);
-    single({"--child-first-picture", ws, hs}, pm);
+    auto child = [&](int k) {
+        switch (k) {
+            case 0: return game2(gl, gf);
+            case 1: return single(g_bare, {ws, hs}, bm);
+            case 2: return single(g_self, {"--child-first-bare", ws, hs}, lm);
+            default: return single(g_bare, {ws, hs, "picture"}, pm);
+        }
+    };
+    for (int k = 1; k < 4; ++k) child(k);  // warm-up
     for (int i = 0; i < kRuns; ++i) {
         bool ok = true;
-        for (int k = 0; k < 3; ++k) switch ((i + k) % 3) {
-                case 0: ok = ok && run({"--child-first-game", g_sound}, gl, gf); break;
-                case 1: ok = ok && single({"--child-first-bare", ws, hs}, bm); break;
-                default: ok = ok && single({"--child-first-picture", ws, hs}, pm); break;
-            }
+        for (int k = 0; k < 4; ++k) ok = child((i + k) % 4) && ok;
         if (!ok) continue;
         launch.push_back(gl);
         game.push_back(gf);
         bare.push_back(bm);
+        linked.push_back(lm);
         picture.push_back(pm);
-        toLaunch.push_back((gl > 0 ? gl : gf) / std::max(0.1, bm));
+        double first = gl > 0 ? gl : gf;
+        toLaunch.push_back(first / std::max(0.1, bm));
+        toLinked.push_back(first / std::max(0.1, lm));
         toGame.push_back(gf / std::max(0.1, bm));
+        toGameLinked.push_back(gf / std::max(0.1, lm));
         toPicture.push_back(gf / std::max(0.1, pm));
     }
-    std::printf("present (%s): window %sx%s; game's first present (launch screen) %.1f ms  bare SDL window %.1f ms  "
-                "ratio %.2f (aim <= 1.3)\n",
-                label, ws.c_str(), hs.c_str(), Median(launch), Median(bare), Median(toLaunch));
-    std::printf("present (%s): first frame with the splash's pictures %.1f ms  to bare %.2f  bare window showing one "
-                "full-window picture %.1f ms  game/picture %.2f (medians of %zu runs of the three, from process "
-                "start)\n",
-                label, Median(game), Median(toGame), Median(picture), Median(toPicture), toGame.size());
+    std::printf("present (%s): window %sx%s; the game's first present (its launch screen) %.1f ms  bare SDL window "
+                "%.1f ms  ratio %.2f (aim <= 1.3)  bare window in the game's binary %.1f ms  ratio %.2f\n",
+                label, ws.c_str(), hs.c_str(), Median(launch), Median(bare), Median(toLaunch), Median(linked),
+                Median(toLinked));
+    std::printf("present (%s): the game's first frame with the splash's pictures %.1f ms  to the bare window %.2f  to "
+                "the one in the game's binary %.2f  bare window showing one full-window picture %.1f ms  game/picture "
+                "%.2f (medians of %zu runs of the four, from process start)\n",
+                label, Median(game), Median(toGame), Median(toGameLinked), Median(picture), Median(toPicture),
+                toGame.size());
 }
 
 void FirstPresentQuietAndBusy() {
@@ -652,7 +648,6 @@ int main(int argc, char** argv) {
         for (;;) spins = spins + 1;
     }
     if (a1 == "--child-first-bare") return ChildFirstBare(w, h);
-    if (a1 == "--child-first-picture") return ChildFirstPicture(w, h);
     if (a1 == "--child-play") return ChildPlay();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -662,6 +657,7 @@ int main(int argc, char** argv) {
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     g_self = n > 0 ? std::string(path, size_t(n)) : argv[0];
+    g_bare = (std::filesystem::path(g_self).parent_path() / "window_bench_bare").string();
     std::vector<std::string> parts;
     for (int i = 1; i < argc; ++i) parts.push_back(argv[i]);
     if (parts.empty()) parts = {"drawlist", "idle", "present", "playthrough"};
