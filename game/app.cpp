@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -242,7 +243,10 @@ static int RunWindowedGame(const Options& o) {
     struct AudioOff {
         ~AudioOff() { dulsdl::ShutdownSdlAudio(); }
     };
+    // The desktop's pictures folder comes from a helper program and only a snapshot needs it.
+    auto pictures = std::async(std::launch::async, dulsdl::DefaultPicturesDir);
     dulsdl::SdlPlatformSettings ps;
+    ps.picturesDir = "/";  // until the helper answers, before the first frame
     ps.storeDetailsUrl = Settings::GetString("storePageWeb", ps.storeDetailsUrl);
     ps.storeSearchUrl = Settings::GetString("storeSearchWeb", ps.storeSearchUrl);
     ps.dataDir = o.dataDir;
@@ -259,6 +263,7 @@ static int RunWindowedGame(const Options& o) {
     dulsdl::WindowOptions wo;
     wo.firstScene = FirstScene(e, o);
     wo.beforeFirstFrame = [&] {
+        e.platform().picturesPath = pictures.get();
         dulsdl::InstallSdlAudio(e);
         return OpenFirstScene(e, o);
     };
