@@ -7,7 +7,9 @@
 //                thread). "cold": the scene opened straight from launch (--scene), its pictures
 //                not made before; "in game": the way the game gets there — the splash makes the
 //                menu's pictures while it plays, the loading scene the next scene's during its
-//                4 s wait. Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
+//                4 s wait, and each station is left by its own next button where that leads to
+//                the next scene of the line (decoration -> final carries the decorated table).
+//                Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
 //                and under 50 ms on 1.
 //   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
 //                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
@@ -35,6 +37,7 @@
 #include "engine/render/render_system.h"
 #include "game/app.h"
 #include "game/shell/constants.h"
+#include "game/shell/settings_button.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/svg_raster.h"
@@ -116,6 +119,18 @@ struct Game : AssetRoot {
 
 // --- children: each prints "key value..." lines
 
+// Leaves the scene on screen for `target` as the game does: through the station's own next button
+// when it leads there (the decoration station carries its table into the final scene that way,
+// and the loading scene prepares it with the scene), else straight through the loading scene.
+void LeaveFor(Game& g, const std::string& target) {
+    GameObject* bar = g.e.Find("SettingsBar");
+    auto* next = bar ? bar->GetComponent<dulcino::SettingsButton>() : nullptr;
+    if (next && next->nextScene == target)
+        next->NextClicked();
+    else
+        dulcino::OpenThroughLoadingScene(target);
+}
+
 int ChildCold(const std::string& scene) {
     Game g;
     double w = Wall(), c = Cpu();
@@ -139,7 +154,7 @@ int ChildLine() {
     std::printf("mem MainMenuScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
     double peakTex = 0;
     for (const char* target : kLine) {
-        dulcino::OpenThroughLoadingScene(target);
+        LeaveFor(g, target);
         auto [lw, lc] = g.StepInto("LoadingScene");
         std::printf("entry LoadingScene>%s %.6f %.6f\n", target, lw, lc);
         for (int i = 0; i < 400 && g.e.ActiveSceneName() == "LoadingScene"; ++i) {

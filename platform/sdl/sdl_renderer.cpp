@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include <SDL_image.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -24,6 +27,8 @@ constexpr int kMaxPictureSide = 4096;
 constexpr float kLargePicturePixels = 1024 * 1024;
 // Largest quad side handed to the software renderer in one piece, pixels.
 constexpr float kSoftwareCell = 256;
+// Pixels from which a fill of ours is split across the raster pool.
+constexpr double kSplitFillPixels = 128 * 1024;
 // Atlas pages, and the largest picture that goes into one (with a gutter around it).
 constexpr int kAtlasPage = 1024;
 constexpr int kAtlasMaxSide = 512;
@@ -75,6 +80,29 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
+    return t;
+}
+
+// A streaming texture of the software renderer keeps its pixels where a lock finds them: the
+// fills that SDL's triangles are too slow for read them from there.
+SDL_Texture* MakeReadableTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(static_cast<uint8_t*>(px) + size_t(y) * pitch,
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(argb->w) * 4);
+        SDL_UnlockTexture(t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    } else if (t) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    SDL_FreeSurface(argb);
     return t;
 }
 
@@ -136,6 +164,165 @@ SDL_Rect PlacedCrop(const ScenePicture& sp, float q, Vec2 canvas, int fullW, int
     if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) return {x0, y0, x1 - x0, y1 - y0};
     return {0, 0, 0, 0};
+}
+
+// --- filling turned quarter-raster quads straight into an ARGB8888 surface
+
+// x / 255 rounded, for two 8-bit lanes of 16 bits each (0x00FF00FF) holding products up to 255².
+inline uint32_t Div255Lanes(uint32_t x) {
+    x += 0x800080;
+    return ((x + ((x >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+}
+
+// a + (b - a) * w / 256 on every channel, w in [0, 256].
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t v = 256 - w;
+    uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    uint32_t ag = ((((a >> 8) & 0xFF00FF) * v + ((b >> 8) & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    return (ag << 8) | rb;
+}
+
+// What one band of rows of a quarter fill needs. Per pixel centre (x + 0.5, y + 0.5): the quad's
+// own (s, t) in [0, 1]² and the whole picture's raster position (X, Y), both affine in (x, y).
+struct QuarterFill {
+    const uint8_t* src = nullptr;  // the texture's texels, ARGB8888
+    int srcPitch = 0;
+    int texelX0 = 0, texelY0 = 0, texelX1 = 0, texelY1 = 0;  // the quarter's texels (inclusive)
+    uint8_t* dst = nullptr;  // the frame's pixels, ARGB8888
+    int dstPitch = 0;
+    int clipX0 = 0, clipX1 = 0;  // columns that may be written, [x0, x1)
+    double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
+    double X0 = 0, Xx = 0, Xy = 0, Y0 = 0, Yx = 0, Yy = 0;
+    double side = 0;               // the whole raster's side: the fold is about its middle
+    double offX = 0, offY = 0;     // raster pixels to texels
+    uint32_t mod[4] = {255, 255, 255, 255};  // b, g, r, a of the quad's colour
+    bool modulated = false;
+};
+
+// The four texels around a point filtered by (wx, wy) / 256, tinted, over `d` as SDL blends: the
+// picture times its alpha, the frame times the rest; the frame's alpha becomes a + (1 - a) times
+// its own.
+inline uint32_t BlendTexels(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                            uint32_t d, const QuarterFill& f) {
+    uint32_t c = Mix(Mix(p00, p01, wx), Mix(p10, p11, wx), wy);
+    uint32_t a = c >> 24;
+    if (f.modulated) {
+        uint32_t b = c & 255, g = (c >> 8) & 255, r = (c >> 16) & 255;
+        b = (b * f.mod[0] + 127) / 255;
+        g = (g * f.mod[1] + 127) / 255;
+        r = (r * f.mod[2] + 127) / 255;
+        a = (a * f.mod[3] + 127) / 255;
+        c = (r << 16) | (g << 8) | b;
+    }
+    if (a == 255) return c | 0xFF000000u;
+    if (a == 0) return d;
+    uint32_t keep = 255 - a;
+    uint32_t rb = Div255Lanes((c & 0xFF00FF) * a + (d & 0xFF00FF) * keep);
+    uint32_t ag = Div255Lanes((((c >> 8) & 0xFF) | 0xFF0000) * a + ((d >> 8) & 0xFF00FF) * keep);
+    return (ag << 8) | rb;
+}
+
+#if defined(__SSE2__)
+// The same, a pixel's four channels side by side in 16-bit lanes.
+inline __m128i Div255Sse(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+inline uint32_t BlendTexelsSse(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
+                               uint32_t d, const QuarterFill& f) {
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](uint32_t a, uint32_t b) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
+    };
+    auto weights = [](uint32_t w) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - w)), _mm_set1_epi16(short(w)));
+    };
+    // Each product is at most 255 × 256, so 16 bits hold it, and the sum of a pair too.
+    auto mix = [](__m128i v, __m128i w) {
+        v = _mm_mullo_epi16(v, w);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+    };
+    const __m128i wh = weights(wx);
+    __m128i c = mix(_mm_unpacklo_epi64(mix(pair(p00, p01), wh), mix(pair(p10, p11), wh)), weights(wy));
+    if (f.modulated)
+        c = Div255Sse(_mm_mullo_epi16(
+            c, _mm_setr_epi16(short(f.mod[0]), short(f.mod[1]), short(f.mod[2]), short(f.mod[3]), 0, 0, 0, 0)));
+    int a = _mm_extract_epi16(c, 3);
+    if (a == 255) return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+    if (a == 0) return d;
+    const __m128i av = _mm_shufflelo_epi16(c, 0xFF);
+    // The picture's alpha lane as one, so the frame's alpha comes out as a + (1 - a) times its own.
+    const __m128i src =
+        _mm_or_si128(_mm_and_si128(c, _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0)), _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 0));
+    const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+    __m128i r = _mm_add_epi16(_mm_mullo_epi16(src, av), _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), av)));
+    r = Div255Sse(r);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+}
+#endif
+
+// The columns [x0, x1) whose centres c satisfy 0 <= a + k c <= 1, within [lo, hi).
+void Inside(double a, double k, int& lo, int& hi) {
+    if (std::fabs(k) < 1e-12) {
+        if (a < 0 || a > 1) hi = lo;
+        return;
+    }
+    double c0 = -a / k, c1 = (1 - a) / k;
+    if (c0 > c1) std::swap(c0, c1);
+    lo = std::max(lo, int(std::ceil(std::max(c0 - 0.5, -1e9))));
+    hi = std::min(hi, int(std::ceil(std::min(c1 - 0.5, 1e9))));
+}
+
+void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
+    constexpr int64_t kOne = 1 << 16;
+    const int64_t side = std::llround(f.side * kOne), half = side / 2;
+    const int64_t offX = std::llround(f.offX * kOne) - kOne / 2, offY = std::llround(f.offY * kOne) - kOne / 2;
+    const int64_t dX = std::llround(f.Xx * kOne), dY = std::llround(f.Yx * kOne);
+    const int64_t lowX = int64_t(f.texelX0) << 16, highX = int64_t(f.texelX1) << 16;
+    const int64_t lowY = int64_t(f.texelY0) << 16, highY = int64_t(f.texelY1) << 16;
+    for (int y = y0; y < y1; ++y) {
+        double cy = y + 0.5;
+        int x0 = f.clipX0, x1 = f.clipX1;
+        Inside(f.s0 + f.sy * cy, f.sx, x0, x1);
+        Inside(f.t0 + f.ty * cy, f.tx, x0, x1);
+        if (x1 <= x0) continue;
+        double cx = x0 + 0.5;
+        int64_t X = std::llround((f.X0 + f.Xx * cx + f.Xy * cy) * kOne);
+        int64_t Y = std::llround((f.Y0 + f.Yx * cx + f.Yy * cy) * kOne);
+        uint32_t* out = reinterpret_cast<uint32_t*>(f.dst + size_t(y) * f.dstPitch);
+        for (int x = x0; x < x1; ++x, X += dX, Y += dY) {
+            // The quarters top right, bottom right and bottom left are the top-left one turned.
+            int64_t fx = X, fy = Y;
+            if (X >= half) {
+                if (Y >= half) {
+                    fx = side - X;
+                    fy = side - Y;
+                } else {
+                    fx = Y;
+                    fy = side - X;
+                }
+            } else if (Y >= half) {
+                fx = side - Y;
+                fy = X;
+            }
+            fx = std::clamp(fx + offX, lowX, highX);
+            fy = std::clamp(fy + offY, lowY, highY);
+            int ix = int(fx >> 16), iy = int(fy >> 16);
+            int ix1 = ix + (ix < f.texelX1), iy1 = iy + (iy < f.texelY1);
+            const uint32_t* r0 = reinterpret_cast<const uint32_t*>(f.src + size_t(iy) * f.srcPitch);
+            const uint32_t* r1 = reinterpret_cast<const uint32_t*>(f.src + size_t(iy1) * f.srcPitch);
+            uint32_t p00 = r0[ix], p01 = r0[ix1], p10 = r1[ix], p11 = r1[ix1];
+            if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
+            uint32_t wx = uint32_t(fx >> 8) & 255, wy = uint32_t(fy >> 8) & 255;
+            // Filtered as stored, as a GPU filters the same texture: the rasteriser gives clear
+            // texels the colour of their neighbours, so edges take no dark fringe.
+#if defined(__SSE2__)
+            out[x] = BlendTexelsSse(p00, p01, p10, p11, wx, wy, out[x], f);
+#else
+            out[x] = BlendTexels(p00, p01, p10, p11, wx, wy, out[x], f);
+#endif
+        }
+    }
 }
 
 // Rasters started before a renderer existed, by picture path, until one takes them over.
@@ -235,6 +422,20 @@ void SdlRenderer::Layout(const RenderView& view, int outW, int outH, float offX,
 
 void SdlRenderer::BeginFrame(const RenderView& view) {
     int w = std::max(1, int(std::lround(view.screen.x))), h = std::max(1, int(std::lround(view.screen.y)));
+    direct_ = !window_ && software_ && surface_ && surface_->w == w && surface_->h == h &&
+              surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (direct_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        frameTexW_ = w;
+        frameTexH_ = h;
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        Layout(view, w, h, 0, 0, 1);
+        return;
+    }
     if (!frame_ || w != frameTexW_ || h != frameTexH_) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -348,7 +549,8 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     }
                     q[i].tex_coord = {v.uv.x, v.uv.y};
                 }
-                if (res.pic && res.tex && res.pic->quarter && EmitQuarters(q, *res.pic)) break;
+                if (res.pic && res.tex && res.pic->quarter && (FillQuarters(q, *res.pic) || EmitQuarters(q, *res.pic)))
+                    break;
                 if (res.pic && res.tex && res.pic->hollow && EmitHollow(q, *res.pic)) break;
                 if (const Picture* p = res.pic; p && res.tex) {
                     // Picture coordinates into the texture: the crop the raster holds, its place in
@@ -559,6 +761,7 @@ void SdlRenderer::Drop(Picture& p) {
             }
         } else {
             opaque_.erase(p.tex);
+            readable_.erase(p.tex);
             SDL_DestroyTexture(p.tex);
         }
     }
@@ -743,7 +946,9 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     }
     if (!placed) {  // else PackAtlas put it in a page
         Drop(p);
-        SDL_Texture* tex = MakeTexture(r_, surf);
+        SDL_Texture* tex = software_ && t->quarter ? MakeReadableTexture(r_, surf) : nullptr;
+        if (tex) readable_.insert(tex);
+        else tex = MakeTexture(r_, surf);
         if (!tex) {
             LogOnce(LogLevel::Warning, "sprite:" + p.path,
                     Format("cannot draw picture %s (%s): %s; drawn as a placeholder", p.path.c_str(),
@@ -1166,7 +1371,7 @@ void SdlRenderer::DropDeadUploads() {
 
 bool SdlRenderer::Capture() {
     // A window's frame is drawn again, at the view's own size, into a target that can be read.
-    if (capturedFrame_ == frameNo_ && frame_) return true;
+    if (capturedFrame_ == frameNo_ && (frame_ || direct_)) return true;
     if (!lastList_) return false;
     BeginFrame(lastView_);
     DrawList(*lastList_);
@@ -1176,7 +1381,7 @@ bool SdlRenderer::Capture() {
         SDL_SetRenderTarget(r_, nullptr);
         exposed_ = true;
     }
-    return frame_ != nullptr;
+    return frame_ != nullptr || direct_;
 }
 
 bool SdlRenderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgb) {
@@ -1254,6 +1459,84 @@ bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
         }
         Emit(sub);
     }
+    return true;
+}
+
+bool SdlRenderer::FillQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
+    if (!softwareFills_ || !direct_ || !readable_.count(p.tex) || clipEmpty_ || p.fullW != p.fullH) return false;
+    auto near = [](float a, float b, float tol) { return std::fabs(a - b) < tol; };
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&q[i].color, &q[0].color, sizeof(SDL_Color)) != 0) return false;
+    const SDL_FPoint &p0 = q[0].position, &p1 = q[1].position, &p2 = q[2].position, &p3 = q[3].position;
+    const SDL_FPoint &t0 = q[0].tex_coord, &t1 = q[1].tex_coord, &t2 = q[2].tex_coord, &t3 = q[3].tex_coord;
+    if (!near(p2.x, p1.x + p3.x - p0.x, 0.5f) || !near(p2.y, p1.y + p3.y - p0.y, 0.5f) ||
+        !near(t2.x, t1.x + t3.x - t0.x, 1e-4f) || !near(t2.y, t1.y + t3.y - t0.y, 1e-4f))
+        return false;
+    double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p3.x - p0.x, by = p3.y - p0.y;
+    double det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-6) return true;  // no area: nothing shows
+    // (x, y) = p0 + s a + t b, inverted; then the picture's raster position from (s, t).
+    QuarterFill f;
+    f.sx = by / det;
+    f.sy = -bx / det;
+    f.s0 = -(p0.x * f.sx + p0.y * f.sy);
+    f.tx = -ay / det;
+    f.ty = ax / det;
+    f.t0 = -(p0.x * f.tx + p0.y * f.ty);
+    const double W = p.fullW, H = p.fullH;
+    double du = (t1.x - t0.x) * W, dv = (t3.x - t0.x) * W, eu = (t1.y - t0.y) * H, ev = (t3.y - t0.y) * H;
+    f.X0 = t0.x * W + du * f.s0 + dv * f.t0;
+    f.Xx = du * f.sx + dv * f.tx;
+    f.Xy = du * f.sy + dv * f.ty;
+    f.Y0 = t0.y * H + eu * f.s0 + ev * f.t0;
+    f.Yx = eu * f.sx + ev * f.tx;
+    f.Yy = eu * f.sy + ev * f.ty;
+    f.side = W;
+    f.offX = p.area.x - p.held.x;
+    f.offY = p.area.y - p.held.y;
+    f.texelX0 = p.area.x;
+    f.texelY0 = p.area.y;
+    f.texelX1 = p.area.x + p.area.w - 1;
+    f.texelY1 = p.area.y + p.area.h - 1;
+    const SDL_Color& c = q[0].color;
+    f.mod[0] = c.b;
+    f.mod[1] = c.g;
+    f.mod[2] = c.r;
+    f.mod[3] = c.a;
+    f.modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (c.a == 0) return true;
+    SDL_Rect clip = clips_.empty() ? bounds_ : clips_.back();
+    SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
+    float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    int y0 = std::max(clip.y, int(std::floor(minY))), y1 = std::min(clip.y + clip.h, int(std::ceil(maxY)) + 1);
+    if (y1 <= y0) return true;
+    f.clipX0 = clip.x;
+    f.clipX1 = clip.x + clip.w;
+    // What SDL holds queued is drawn first: the fill lands in draw order.
+    Flush();
+    SDL_RenderFlush(r_);
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(p.tex, nullptr, &px, &pitch) != 0) return false;
+    f.src = static_cast<const uint8_t*>(px);
+    f.srcPitch = pitch;
+    f.dst = static_cast<uint8_t*>(surface_->pixels);
+    f.dstPitch = surface_->pitch;
+    // A large quad in bands of rows across the raster pool (as many as the process has CPUs).
+    const int cpus = RasterPool::Shared().threads();
+    const double pixels = double(y1 - y0) * (f.clipX1 - f.clipX0);
+    const int parts = cpus > 1 && pixels > kSplitFillPixels ? std::min(2 * cpus, (y1 - y0 + 31) / 32) : 1;
+    if (parts > 1) {
+        const int band = ((y1 - y0 + parts - 1) / parts + 31) / 32 * 32;
+        RasterPool::Shared().Split(parts, [&](int i) {
+            FillQuarterRows(f, std::min(y1, y0 + i * band), std::min(y1, y0 + (i + 1) * band));
+        });
+    } else {
+        FillQuarterRows(f, y0, y1);
+    }
+    SDL_UnlockTexture(p.tex);
+    ++stats_.fills;
     return true;
 }
 

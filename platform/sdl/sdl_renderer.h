@@ -84,11 +84,15 @@ public:
     struct Stats {
         int quads = 0, texts = 0, geometryCalls = 0, copies = 0, rasterised = 0, textureSwitches = 0;
         int waited = 0;  // pictures this frame had to wait for
+        int fills = 0;   // quads filled by our own code, not SDL's
     };
     const Stats& lastFrameStats() const { return stats_; }
     // On the software renderer, upright quads are drawn as (scaled) copies, many times faster
     // than its triangles; off, everything goes through SDL_RenderGeometry.
     void SetSoftwareCopies(bool on) { softwareCopies_ = on; }
+    // Offscreen on the software renderer, turned quarter-raster pictures (the final scene's rays)
+    // are filled by our own code, several times faster than SDL's triangles; off, SDL draws them.
+    void SetSoftwareFills(bool on) { softwareFills_ = on; }
     // A picture shown larger than its raster is drawn from that raster while a sharper one is made
     // in the background (on, windows); off, it is rasterised before the frame is drawn
     // (offscreen, so every frame of a scripted run comes out the same).
@@ -181,6 +185,11 @@ private:
     // raster; false when its picture coordinates do not run along its sides.
     bool EmitQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
     void FilterFor(SDL_Texture* tex, bool nearest);
+    // A quad of a quarter-raster picture filled straight into the frame's surface in one pass,
+    // each pixel folded onto the quarter it shows (software, offscreen): SDL's triangles cost
+    // several times more. False when it cannot (another target, a texture it cannot read, not a
+    // parallelogram of one colour); the quad then goes through SDL.
+    bool FillQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
     // A quad of a hollow picture: the eight pieces around its hole from the texture, the hole as
     // a plain quad of its colour; false as above.
     bool EmitHollow(const SDL_Vertex (&quad)[4], const Picture& p);
@@ -243,7 +252,12 @@ private:
     bool undrawnDropped_ = false;
     bool ttf_ = false;
     bool software_ = false;
+    // Offscreen on the software renderer the frame is drawn into the renderer's own surface, not a
+    // target texture: our own fills can reach its pixels.
+    bool direct_ = false;
+    std::unordered_set<SDL_Texture*> readable_;  // streaming textures whose pixels fills read
     bool softwareCopies_ = true;
+    bool softwareFills_ = true;
     // Drawing the pieces of one picture: software copies are placed on whole pixels edge by edge,
     // so no seam opens between two pieces.
     bool piecewise_ = false;

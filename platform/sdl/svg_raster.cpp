@@ -302,7 +302,10 @@ struct RasterPool::Impl {
     void Run(const Ticket& t, std::unique_lock<std::mutex>& lock) {
         running.push_back(t.get());
         lock.unlock();
-        RasteriseSvg(*t);
+        if (t->task)
+            t->task();
+        else
+            RasteriseSvg(*t);
         lock.lock();
         std::erase(running, t.get());
         done.notify_all();
@@ -404,6 +407,33 @@ void RasterPool::Wait(const Ticket& t) {
             continue;
         }
         impl_->done.wait(lock);
+    }
+}
+
+void RasterPool::Split(int parts, const std::function<void(int)>& part) {
+    std::vector<Ticket> shares;
+    for (int i = 1; i < parts; ++i) {
+        auto t = std::make_shared<SvgRequest>();
+        t->task = [&part, i] { part(i); };
+        t->priority = -1;  // before any raster: the frame waits for them
+        shares.push_back(std::move(t));
+    }
+    {
+        std::lock_guard<std::mutex> lock(impl_->m);
+        for (auto& t : shares) impl_->queue.push_back(t);
+    }
+    impl_->work.notify_all();
+    if (parts > 0) part(0);
+    std::unique_lock<std::mutex> lock(impl_->m);
+    for (auto& t : shares) {
+        // A share no worker has taken yet runs here; only shares, never a raster the frame did
+        // not ask for.
+        auto it = std::find(impl_->queue.begin(), impl_->queue.end(), t);
+        if (it != impl_->queue.end()) {
+            impl_->queue.erase(it);
+            impl_->Run(t, lock);
+        }
+        impl_->done.wait(lock, [&] { return impl_->IsDoneLocked(t.get()); });
     }
 }
 

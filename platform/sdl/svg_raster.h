@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct SvgRequest {
     SDL_Rect hole{0, 0, 0, 0};
     SDL_Color holeColour{0, 0, 0, 0};
     int holeSegmentRows = 0;
+    // Set: a share of some other work to run on the pool instead of a raster (see Split).
+    std::function<void()> task;
 };
 
 // A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),
@@ -62,6 +65,9 @@ public:
     void Promote(const Ticket& t, int priority);
     // Hands freed memory back to the system once the pool is idle (after a scene change).
     void TrimSoon();
+    // Runs part(0) .. part(parts - 1) side by side on the pool and the calling thread, and returns
+    // once all have run: a frame's drawing split in bands of rows.
+    void Split(int parts, const std::function<void(int)>& part);
 
     struct Impl;
     ~RasterPool();

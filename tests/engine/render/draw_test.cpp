@@ -465,6 +465,46 @@ TEST_F(RenderTest, QuadsOfOnePictureShareOneDrawCall) {
     }
 }
 
+TEST_F(RenderTest, ATurnedQuarterPictureIsFilledAsSdlDrawsIt) {
+    // Four soft blobs in a pinwheel: the same turned a quarter, not mirrored, and smooth enough
+    // that SDL's nearest texel and a filtered one agree. Tinted and faded, over a coloured box,
+    // cut by a mask, with a box drawn over its middle after it. 512 pixels a side: SDL draws each
+    // quarter in one piece (its pieces of a larger quad overlap by a column).
+    std::string blobs = "<defs><radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#FF8040\"/>"
+                        "<stop offset=\"1\" stop-color=\"#FF8040\" stop-opacity=\"0\"/></radialGradient></defs>";
+    for (auto [dx, dy] : {std::pair{210, -130}, {130, 210}, {-210, 130}, {-130, -210}})
+        blobs += "<circle cx=\"" + std::to_string(550 + dx) + "\" cy=\"" + std::to_string(550 + dy) +
+                 "\" r=\"300\" fill=\"url(#g)\"/>";
+    Svg("T/Wheel", 1100, 1100, blobs);
+    Box("Under", {0, 0}, {640, 960}, {0.2f, 0.5f, 0.3f, 1}, "T/Textured");
+    Image* mask = Box("Mask", {0, 0}, {560, 700}, {0, 0, 0, 0});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    Image* wheel = Box("Wheel", {20, -30}, {512, 512}, {1, 0.8f, 0.6f, 0.75f}, "T/Wheel", mask->gameObject());
+    Box("Over", {20, -30}, {60, 60}, {0.9f, 0.1f, 0.1f, 1});
+    const int w = 640, h = 960;
+    std::vector<uint8_t> ours(size_t(w) * h * 3), sdl(ours.size());
+    for (float turn : {30.f, 90.f, 200.f}) {
+        SCOPED_TRACE(turn);
+        wheel->gameObject()->localEulerAngles.z = turn;
+        for (bool fills : {true, false}) {
+            Sdl().SetSoftwareFills(fills);
+            Frame();
+            EXPECT_EQ(Sdl().lastFrameStats().fills, fills ? 1 : 0);
+            ASSERT_TRUE(renderer->ReadPixels(0, 0, w, h, (fills ? ours : sdl).data()));
+        }
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (int d = std::abs(int(ours[i]) - int(sdl[i])); d > worst) {
+                worst = d;
+                at = i / 3;
+            }
+        // SDL rounds down where the fill rounds, and takes the nearest texel where it filters.
+        EXPECT_LE(worst, 3) << "at " << at % w << "," << at / w;
+    }
+    Sdl().SetSoftwareFills(true);
+}
+
 TEST(SnapToTexels, OnlyAPictureShownAtItsOwnSizeUprightMovesOntoWholePixels) {
     // A quad as the renderer makes one: bottom left, bottom right, top right, top left (screen y
     // runs down, texture v too), from screen box x0..x1, y0..y1 and texture box u0..u1, v0..v1.
