@@ -6,10 +6,12 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
@@ -19,6 +21,82 @@
 namespace dulsdl {
 namespace {
 using namespace dul;
+
+// SDL_mixer is loaded with the sound device, on its thread, not at the game's start: with the
+// codec libraries it brings (MIDI, MOD, FLAC, Opus, MP3, ...) it took 10 ms before main ran.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+struct MixerCalls {
+    decltype(&Mix_Init) Init;
+    decltype(&Mix_Quit) Quit;
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_ReserveChannels) ReserveChannels;
+    decltype(&Mix_GroupChannel) GroupChannel;
+    decltype(&Mix_GroupChannels) GroupChannels;
+    decltype(&Mix_GroupAvailable) GroupAvailable;
+    decltype(&Mix_GroupOldest) GroupOldest;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_ExpireChannel) ExpireChannel;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Resume) Resume;
+    decltype(&Mix_Playing) Playing;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_MasterVolume) MasterVolume;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_RegisterEffect) RegisterEffect;
+    decltype(&Mix_UnregisterAllEffects) UnregisterAllEffects;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_FreeChunk) FreeChunk;
+};
+MixerCalls mix{};
+bool g_mixerLoaded = false;
+
+// Loads SDL_mixer, once a process (it stays loaded); false with `why` when it cannot be had.
+bool LoadMixer(std::string& why) {
+    if (g_mixerLoaded) return true;
+    void* lib = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* e = dlerror();
+        why = e ? e : kMixerLibrary;
+        return false;
+    }
+    std::string missing;
+    auto find = [&](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(lib, name));
+        if (!call) missing += std::string(missing.empty() ? "" : ", ") + name;
+    };
+    find(mix.Init, "Mix_Init");
+    find(mix.Quit, "Mix_Quit");
+    find(mix.OpenAudio, "Mix_OpenAudio");
+    find(mix.CloseAudio, "Mix_CloseAudio");
+    find(mix.QuerySpec, "Mix_QuerySpec");
+    find(mix.AllocateChannels, "Mix_AllocateChannels");
+    find(mix.ReserveChannels, "Mix_ReserveChannels");
+    find(mix.GroupChannel, "Mix_GroupChannel");
+    find(mix.GroupChannels, "Mix_GroupChannels");
+    find(mix.GroupAvailable, "Mix_GroupAvailable");
+    find(mix.GroupOldest, "Mix_GroupOldest");
+    find(mix.HaltChannel, "Mix_HaltChannel");
+    find(mix.ExpireChannel, "Mix_ExpireChannel");
+    find(mix.Pause, "Mix_Pause");
+    find(mix.Resume, "Mix_Resume");
+    find(mix.Playing, "Mix_Playing");
+    find(mix.Volume, "Mix_Volume");
+    find(mix.MasterVolume, "Mix_MasterVolume");
+    find(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(mix.RegisterEffect, "Mix_RegisterEffect");
+    find(mix.UnregisterAllEffects, "Mix_UnregisterAllEffects");
+    find(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(mix.FreeChunk, "Mix_FreeChunk");
+    if (!missing.empty()) {
+        why = std::string(kMixerLibrary) + " lacks " + missing;
+        return false;
+    }
+    g_mixerLoaded = true;
+    return true;
+}
 
 constexpr int kFrequency = 44100;
 constexpr int kMixChannels = 32;
@@ -76,7 +154,7 @@ public:
         paused_ = muted_ = false;
         int freq = 0, chans = 0;
         Uint16 fmt = 0;
-        if (Mix_QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
+        if (mix.QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
             rate_ = freq;
             format_ = fmt;
             chans_ = chans;
@@ -89,8 +167,8 @@ public:
 
     ~SdlAudioBackend() override {
         // The audio thread must be done with every fader before they go.
-        Mix_HaltChannel(-1);
-        for (int ch = 0; ch < reserved_; ++ch) Mix_UnregisterAllEffects(ch);
+        mix.HaltChannel(-1);
+        for (int ch = 0; ch < reserved_; ++ch) mix.UnregisterAllEffects(ch);
     }
 
     int OpenChannel() override {
@@ -129,7 +207,7 @@ public:
     void StopOneShots(int ch) override {
         for (int m = reserved_; m < total_; ++m)
             if (shotOwner_[m] == ch) {
-                Mix_HaltChannel(m);
+                mix.HaltChannel(m);
                 shotOwner_[m] = -1;
             }
         std::erase_if(pendingShots_, [ch](const PendingShot& p) { return p.owner == ch; });
@@ -138,7 +216,7 @@ public:
     void Play(int ch, const AudioClip& clip, bool loop, float volume) override {
         if (!Valid(ch)) return;
         Own& o = own_[ch];
-        Mix_HaltChannel(ch);
+        mix.HaltChannel(ch);
         o.chunk = static_cast<Mix_Chunk*>(clip.native);
         o.length = clip.length;
         o.loop = loop;
@@ -157,7 +235,7 @@ public:
         Own& o = own_[ch];
         o.selfPaused = true;
         o.clock.Hold(Now());
-        if (!o.pending) Mix_Pause(ch);
+        if (!o.pending) mix.Pause(ch);
     }
 
     void Resume(int ch) override {
@@ -167,12 +245,12 @@ public:
         if (paused_) return;  // the global resume starts it
         o.clock.Run(Now());
         if (o.pending) StartOwn(ch);
-        else Mix_Resume(ch);
+        else mix.Resume(ch);
     }
 
     void Stop(int ch) override {
         if (!Valid(ch)) return;
-        Mix_HaltChannel(ch);
+        mix.HaltChannel(ch);
         Own& o = own_[ch];
         o.started = o.pending = o.selfPaused = false;
     }
@@ -182,7 +260,7 @@ public:
         Own& o = own_[ch];
         o.volume = volume;
         if (o.faded) faders_[ch]->target.store(std::clamp(volume, 0.f, 1.f), std::memory_order_relaxed);
-        else Mix_Volume(ch, Level(volume));
+        else mix.Volume(ch, Level(volume));
     }
 
     void SetLoop(int ch, bool loop) override {
@@ -194,7 +272,7 @@ public:
             double e = o.clock.Elapsed(Now());
             double rounds = std::floor(e / o.length);
             o.clock.held -= rounds * o.length;
-            if (!o.pending) Mix_ExpireChannel(ch, std::max(1, int((o.length - (e - rounds * o.length)) * 1000)));
+            if (!o.pending) mix.ExpireChannel(ch, std::max(1, int((o.length - (e - rounds * o.length)) * 1000)));
             o.loop = false;
         } else if (!o.started || o.pending) {
             o.loop = loop;
@@ -205,7 +283,7 @@ public:
     bool IsPlaying(int ch) const override {
         if (!Valid(ch)) return false;
         const Own& o = own_[ch];
-        return o.started && !o.selfPaused && (o.pending || Mix_Playing(ch));
+        return o.started && !o.selfPaused && (o.pending || mix.Playing(ch));
     }
 
     double Time(int ch) const override {
@@ -223,12 +301,12 @@ public:
         if (paused) {
             for (auto& o : own_)
                 if (o.started && !o.selfPaused) o.clock.Hold(now);
-            Mix_Pause(-1);
+            mix.Pause(-1);
             return;
         }
         for (int m = 0; m < total_; ++m) {
             if (m < reserved_ && own_[m].selfPaused) continue;
-            Mix_Resume(m);
+            mix.Resume(m);
         }
         for (int ch = 0; ch < reserved_; ++ch) {
             Own& o = own_[ch];
@@ -242,7 +320,7 @@ public:
 
     void SetMuted(bool muted) override {
         muted_ = muted;
-        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+        mix.MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
     }
 
     // A chunk is about to be freed: nothing may hold on to it.
@@ -281,47 +359,47 @@ private:
         o.pending = false;
         // The fader starts at the volume, not gliding from the last clip's. A halted channel's
         // effects are gone already; this clears one left by a play that failed.
-        Mix_HaltChannel(ch);
-        Mix_UnregisterAllEffects(ch);
+        mix.HaltChannel(ch);
+        mix.UnregisterAllEffects(ch);
         Fader& f = *faders_[ch];
         float v = std::clamp(o.volume, 0.f, 1.f);
         f.target.store(v, std::memory_order_relaxed);
         f.ramp.Reset(v);
-        o.faded = fadeable_ && Mix_RegisterEffect(ch, FadeEffect, nullptr, &f) != 0;
-        Mix_Volume(ch, o.faded ? MIX_MAX_VOLUME : Level(o.volume));
-        if (Mix_PlayChannel(ch, o.chunk, o.loop ? -1 : 0) < 0) {
+        o.faded = fadeable_ && mix.RegisterEffect(ch, FadeEffect, nullptr, &f) != 0;
+        mix.Volume(ch, o.faded ? MIX_MAX_VOLUME : Level(o.volume));
+        if (mix.PlayChannelTimed(ch, o.chunk, o.loop ? -1 : 0, -1) < 0) {
             o.started = false;
-            LogOnce(LogLevel::Warning, "audio:play", Format("the mixer would not play a sound: %s", Mix_GetError()));
+            LogOnce(LogLevel::Warning, "audio:play", Format("the mixer would not play a sound: %s", SDL_GetError()));
         }
     }
 
     void StartShot(Mix_Chunk* chunk, float volume, int owner) {
-        int m = Mix_GroupAvailable(kShotGroup);
-        if (m < 0) m = Mix_GroupOldest(kShotGroup);  // all busy: the oldest one-shot gives way
+        int m = mix.GroupAvailable(kShotGroup);
+        if (m < 0) m = mix.GroupOldest(kShotGroup);  // all busy: the oldest one-shot gives way
         if (m < 0) return;
-        Mix_HaltChannel(m);
-        Mix_Volume(m, Level(volume));
-        if (Mix_PlayChannel(m, chunk, 0) >= 0) shotOwner_[m] = owner;
+        mix.HaltChannel(m);
+        mix.Volume(m, Level(volume));
+        if (mix.PlayChannelTimed(m, chunk, 0, -1) >= 0) shotOwner_[m] = owner;
     }
 
     // More own channels: the lowest one-shot channels join the reserved block, and as many new
     // one-shot channels are added at the top.
     bool Grow() {
         if (reserved_ + kGrowBy > kMaxOwnChannels) return false;
-        int total = Mix_AllocateChannels(total_ + kGrowBy);
+        int total = mix.AllocateChannels(total_ + kGrowBy);
         if (total < total_ + kGrowBy) return false;
         for (int m = reserved_; m < reserved_ + kGrowBy; ++m) {
-            Mix_HaltChannel(m);
-            Mix_GroupChannel(m, -1);
+            mix.HaltChannel(m);
+            mix.GroupChannel(m, -1);
         }
         reserved_ += kGrowBy;
         total_ = total;
-        Mix_ReserveChannels(reserved_);
-        Mix_GroupChannels(reserved_, total_ - 1, kShotGroup);
+        mix.ReserveChannels(reserved_);
+        mix.GroupChannels(reserved_, total_ - 1, kShotGroup);
         own_.resize(reserved_);
         AddFaders();
         shotOwner_.assign(total_, -1);
-        if (paused_) Mix_Pause(-1);
+        if (paused_) mix.Pause(-1);
         return true;
     }
 
@@ -352,17 +430,17 @@ SdlAudioBackend* g_backend = nullptr;
 class SdlAudioLoader final : public AudioLoader {
 public:
     void Load(AudioClip& clip, const std::string& file) override {
-        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* c = mix.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (!c) {
             LogOnce(LogLevel::Warning, "clip:" + clip.path,
-                    Format("cannot read sound %s (%s); it stays silent", file.c_str(), Mix_GetError()));
+                    Format("cannot read sound %s (%s); it stays silent", file.c_str(), SDL_GetError()));
             clip.missing = true;
             return;
         }
         clip.native = c;
         int freq = 0, chans = 0;
         Uint16 fmt = 0;
-        if (Mix_QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
+        if (mix.QuerySpec(&freq, &fmt, &chans) && freq > 0 && chans > 0) {
             int bytes = SDL_AUDIO_BITSIZE(fmt) / 8;
             clip.length = float(double(c->alen) / (double(freq) * chans * std::max(1, bytes)));
         }
@@ -372,7 +450,7 @@ public:
         clip.native = nullptr;
         if (!c) return;
         if (g_backend) g_backend->Forget(c);
-        Mix_FreeChunk(c);
+        mix.FreeChunk(c);
     }
 };
 
@@ -400,26 +478,27 @@ struct DeviceUse {
 // The mixer's side of opening the device: SDL and SDL_mixer only (no log, no engine), so it may
 // run on a thread of its own. Returns the number of mixing channels, 0 with `why` on failure.
 int OpenMixer(std::string& why) {
+    if (!LoadMixer(why)) return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return 0;
     }
-    Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; OGG when the library has it
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        why = Mix_GetError();
-        Mix_Quit();
+    mix.Init(MIX_INIT_OGG);  // WAV needs nothing; OGG when the library has it
+    if (mix.OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = SDL_GetError();
+        mix.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    int total = Mix_AllocateChannels(kMixChannels);
-    Mix_ReserveChannels(kOwnChannels);
-    Mix_GroupChannels(kOwnChannels, total - 1, kShotGroup);
+    int total = mix.AllocateChannels(kMixChannels);
+    mix.ReserveChannels(kOwnChannels);
+    mix.GroupChannels(kOwnChannels, total - 1, kShotGroup);
     return total;
 }
 
 void CloseMixer() {
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
