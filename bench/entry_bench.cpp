@@ -11,6 +11,8 @@
 //                the next scene of the line (decoration -> final carries the decorated table).
 //                Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
 //                and under 50 ms on 1.
+//   steady frame an ordinary frame of each scene of the line once it has settled (the median of
+//                its frames 60 to 90), wall and process CPU.
 //   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
 //                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
 //
@@ -167,7 +169,17 @@ int ChildLine() {
             std::fprintf(stderr, "entry %s: waited for %d pictures, rasterised %d, %d texture switches, %d quads\n",
                          target, g.sdl().lastFrameStats().waited, g.sdl().lastFrameStats().rasterised,
                          g.sdl().lastFrameStats().textureSwitches, g.sdl().lastFrameStats().quads);
-        g.Settle(90);
+        // Settling: the scene's ordinary frames, the median of the last 30 of 90.
+        std::vector<double> fw, fc;
+        for (int i = 0; i < 90; ++i) {
+            double w = Wall(), c = Cpu();
+            g.Step();
+            if (i >= 60) {
+                fw.push_back(Wall() - w);
+                fc.push_back(Cpu() - c);
+            }
+        }
+        std::printf("steady %s %.6f %.6f\n", target, benchkit::Median(fw), benchkit::Median(fc));
         peakTex = std::max(peakTex, double(g.renderer->TextureBytes()));
         std::printf("mem %s %.0f %.1f\n", target, double(g.renderer->TextureBytes()), RssMiB());
         if (std::getenv("ENTRY_VERBOSE")) std::fprintf(stderr, "== %s\n%s", target, g.sdl().CacheReport().c_str());
@@ -209,7 +221,7 @@ void Entries(const std::string& cpus, const char* label, int reps) {
     std::vector<std::string> scenes = {"SplashScene", "MainMenuScene", "LoadingScene"};
     for (auto* s : kLine)
         if (std::string(s) != "MainMenuScene") scenes.push_back(s);
-    std::map<std::string, std::vector<double>> coldW, coldC, gameW, gameC;
+    std::map<std::string, std::vector<double>> coldW, coldC, gameW, gameC, steadyW, steadyC;
     for (int r = 0; r < reps; ++r) {
         for (auto& s : scenes) {
             std::istringstream in(Run(cpus, {"--child-cold", s}));
@@ -225,21 +237,28 @@ void Entries(const std::string& cpus, const char* label, int reps) {
             std::istringstream l(line);
             std::string kind, name;
             double w, c;
-            if (!(l >> kind >> name >> w >> c) || (kind != "entry" && kind != "launch")) continue;
+            if (!(l >> kind >> name >> w >> c)) continue;
+            if (kind == "steady") {
+                steadyW[name].push_back(w);
+                steadyC[name].push_back(c);
+            }
+            if (kind != "entry" && kind != "launch") continue;
             if (name.rfind("LoadingScene>", 0) == 0) name = "LoadingScene";
             gameW[name].push_back(w);
             gameC[name].push_back(c);
         }
     }
     std::printf("\n-- entry frames, %s (medians of %d runs; in game: over every pass of the run)\n", label, reps);
-    std::printf("%-18s %14s %14s %14s %14s\n", "scene", "in game wall", "in game CPU", "cold wall", "cold CPU");
+    std::printf("%-18s %14s %14s %14s %14s %14s %14s\n", "scene", "in game wall", "in game CPU", "cold wall", "cold CPU",
+                "steady wall", "steady CPU");
     for (auto& s : scenes) {
         auto ms = [](const std::vector<double>& v) { return v.empty() ? -1.0 : Median(v) * 1000; };
         auto mx = [](const std::vector<double>& v) {
             return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()) * 1000;
         };
-        std::printf("%-18s %8.1f ms%s %11.1f ms %11.1f ms %11.1f ms\n", s.c_str(), ms(gameW[s]),
-                    s == "SplashScene" ? "*" : " ", ms(gameC[s]), ms(coldW[s]), ms(coldC[s]));
+        std::printf("%-18s %8.1f ms%s %11.1f ms %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", s.c_str(), ms(gameW[s]),
+                    s == "SplashScene" ? "*" : " ", ms(gameC[s]), ms(coldW[s]), ms(coldC[s]), ms(steadyW[s]),
+                    ms(steadyC[s]));
         if (s == "LoadingScene" || s == "MainMenuScene")
             std::printf("%-18s %8.1f ms (worst pass)\n", "", mx(gameW[s]));
     }

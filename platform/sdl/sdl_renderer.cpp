@@ -229,13 +229,15 @@ inline __m128i Div255Sse(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 inline uint32_t BlendTexelsSse(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                               uint32_t d, const QuarterFill& f) {
+                               uint32_t d, bool modulated, __m128i mod) {
     const __m128i zero = _mm_setzero_si128();
     auto pair = [&](uint32_t a, uint32_t b) {
         return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b))), zero);
     };
+    // (256 - w) in the low four lanes, w in the high four.
     auto weights = [](uint32_t w) {
-        return _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - w)), _mm_set1_epi16(short(w)));
+        __m128i v = _mm_cvtsi32_si128(int((w << 16) | (256 - w)));
+        return _mm_shuffle_epi32(_mm_unpacklo_epi16(v, v), 0x50);
     };
     // Each product is at most 255 × 256, so 16 bits hold it, and the sum of a pair too.
     auto mix = [](__m128i v, __m128i w) {
@@ -244,9 +246,7 @@ inline uint32_t BlendTexelsSse(uint32_t p00, uint32_t p01, uint32_t p10, uint32_
     };
     const __m128i wh = weights(wx);
     __m128i c = mix(_mm_unpacklo_epi64(mix(pair(p00, p01), wh), mix(pair(p10, p11), wh)), weights(wy));
-    if (f.modulated)
-        c = Div255Sse(_mm_mullo_epi16(
-            c, _mm_setr_epi16(short(f.mod[0]), short(f.mod[1]), short(f.mod[2]), short(f.mod[3]), 0, 0, 0, 0)));
+    if (modulated) c = Div255Sse(_mm_mullo_epi16(c, mod));
     int a = _mm_extract_epi16(c, 3);
     if (a == 255) return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
     if (a == 0) return d;
@@ -280,6 +280,15 @@ void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
     const int64_t dX = std::llround(f.Xx * kOne), dY = std::llround(f.Yx * kOne);
     const int64_t lowX = int64_t(f.texelX0) << 16, highX = int64_t(f.texelX1) << 16;
     const int64_t lowY = int64_t(f.texelY0) << 16, highY = int64_t(f.texelY1) << 16;
+    // Copied out of `f`: the frame's pixels written below could alias it, so the compiler would
+    // read it again for every pixel.
+    const uint8_t* const src = f.src;
+    const size_t pitch = size_t(f.srcPitch);
+    const int lastX = f.texelX1, lastY = f.texelY1;
+    const bool modulated = f.modulated;
+#if defined(__SSE2__)
+    const __m128i mod = _mm_setr_epi16(short(f.mod[0]), short(f.mod[1]), short(f.mod[2]), short(f.mod[3]), 0, 0, 0, 0);
+#endif
     for (int y = y0; y < y1; ++y) {
         double cy = y + 0.5;
         int x0 = f.clipX0, x1 = f.clipX1;
@@ -290,37 +299,47 @@ void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
         int64_t X = std::llround((f.X0 + f.Xx * cx + f.Xy * cy) * kOne);
         int64_t Y = std::llround((f.Y0 + f.Yx * cx + f.Yy * cy) * kOne);
         uint32_t* out = reinterpret_cast<uint32_t*>(f.dst + size_t(y) * f.dstPitch);
-        for (int x = x0; x < x1; ++x, X += dX, Y += dY) {
-            // The quarters top right, bottom right and bottom left are the top-left one turned.
-            int64_t fx = X, fy = Y;
-            if (X >= half) {
-                if (Y >= half) {
-                    fx = side - X;
-                    fy = side - Y;
-                } else {
-                    fx = Y;
-                    fy = side - X;
-                }
-            } else if (Y >= half) {
-                fx = side - Y;
-                fy = X;
+        for (int x = x0; x < x1;) {
+            // A run of pixels in one quarter: the top-right, bottom-right and bottom-left ones are
+            // the top-left one turned, each an affine walk of its own.
+            const bool right = X >= half, down = Y >= half;
+            // Pixels until X (or Y) crosses the middle, walking by d.
+            auto until = [&](int64_t v, int64_t d, bool past) -> int64_t {
+                if (!past && d > 0) return (half - v + d - 1) / d;
+                if (past && d < 0) return (v - half) / -d + 1;
+                return INT64_MAX;
+            };
+            const int n = int(std::min<int64_t>({until(X, dX, right), until(Y, dY, down), int64_t(x1 - x)}));
+            int64_t fx, fy, ex, ey;
+            if (!right && !down) {
+                fx = X, fy = Y, ex = dX, ey = dY;
+            } else if (right && !down) {
+                fx = Y, fy = side - X, ex = dY, ey = -dX;
+            } else if (right) {
+                fx = side - X, fy = side - Y, ex = -dX, ey = -dY;
+            } else {
+                fx = side - Y, fy = X, ex = -dY, ey = dX;
             }
-            fx = std::clamp(fx + offX, lowX, highX);
-            fy = std::clamp(fy + offY, lowY, highY);
-            int ix = int(fx >> 16), iy = int(fy >> 16);
-            int ix1 = ix + (ix < f.texelX1), iy1 = iy + (iy < f.texelY1);
-            const uint32_t* r0 = reinterpret_cast<const uint32_t*>(f.src + size_t(iy) * f.srcPitch);
-            const uint32_t* r1 = reinterpret_cast<const uint32_t*>(f.src + size_t(iy1) * f.srcPitch);
-            uint32_t p00 = r0[ix], p01 = r0[ix1], p10 = r1[ix], p11 = r1[ix1];
-            if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
-            uint32_t wx = uint32_t(fx >> 8) & 255, wy = uint32_t(fy >> 8) & 255;
-            // Filtered as stored, as a GPU filters the same texture: the rasteriser gives clear
-            // texels the colour of their neighbours, so edges take no dark fringe.
+            fx += offX;
+            fy += offY;
+            X += dX * n;
+            Y += dY * n;
+            for (const int end = x + n; x < end; ++x, fx += ex, fy += ey) {
+                const int64_t u = std::clamp(fx, lowX, highX), v = std::clamp(fy, lowY, highY);
+                const int ix = int(u >> 16), iy = int(v >> 16), ix1 = ix + (ix < lastX);
+                const uint32_t* r0 = reinterpret_cast<const uint32_t*>(src + size_t(iy) * pitch);
+                const uint32_t* r1 = reinterpret_cast<const uint32_t*>(src + size_t(iy + (iy < lastY)) * pitch);
+                const uint32_t p00 = r0[ix], p01 = r0[ix1], p10 = r1[ix], p11 = r1[ix1];
+                if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
+                const uint32_t wx = uint32_t(u >> 8) & 255, wy = uint32_t(v >> 8) & 255;
+                // Filtered as stored, as a GPU filters the same texture: the rasteriser gives clear
+                // texels the colour of their neighbours, so edges take no dark fringe.
 #if defined(__SSE2__)
-            out[x] = BlendTexelsSse(p00, p01, p10, p11, wx, wy, out[x], f);
+                out[x] = BlendTexelsSse(p00, p01, p10, p11, wx, wy, out[x], modulated, mod);
 #else
-            out[x] = BlendTexels(p00, p01, p10, p11, wx, wy, out[x], f);
+                out[x] = BlendTexels(p00, p01, p10, p11, wx, wy, out[x], f);
 #endif
+            }
         }
     }
 }
