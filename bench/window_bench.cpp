@@ -6,8 +6,10 @@
 //              1.05 × raw geometry.
 //   idle       process CPU of the main menu left alone, against a bare SDL loop that clears and
 //              presents with vsync in a window of the game's size (and one that also copies a
-//              full-window texture); aim: at most 1.2 × the bare loop. Beside it, the menu's own
-//              frames drawn by ours against the same geometry calls replayed through raw SDL.
+//              full-window texture); aim: at most 1.2 × the bare loop. Also each one's frame rate
+//              (the menu paces itself where it copies only what changed to the screen). Beside it,
+//              the menu's own frames drawn whole by ours against the same geometry calls replayed
+//              through raw SDL.
 //   present    time from process start to the game's first present (its launch screen) and to
 //              its first frame with the splash's pictures, each against a bare SDL window of the
 //              game's window's size and flags that clears and presents once; aim: at most 1.3 ×.
@@ -300,8 +302,8 @@ int ChildIdleBare(bool copy, int w, int h) {
     std::_Exit(0);
 }
 
-// The main menu's own frames, in a window of w × h with vsync, drawn two ways in one process: by
-// the engine and our renderer (update, draw list, geometry, present), and as the very geometry
+// The main menu's own frames, in a window of w × h with vsync, drawn whole two ways in one process:
+// by the engine and our renderer (update, draw list, geometry, present), and as the very geometry
 // calls those frames made, replayed through raw SDL and presented. Prints "replay OURS RAW" in
 // process CPU per second of each.
 int ChildIdleReplay(int w, int h) {
@@ -317,6 +319,8 @@ int ChildIdleReplay(int w, int h) {
     dulcino::Options o;
     dulcino::SetUpEngine(e, o);
     auto ours = std::make_unique<dulsdl::SdlRenderer>(sr, win);
+    // Every frame drawn whole, as the replay draws it (the game itself draws only what changed).
+    ours->SetSkipUnchanged(false);
     RenderSystem::Of(e)->SetRenderer(ours.get());
     e.LoadSceneNow("MainMenuScene");
     auto pump = [] {
@@ -447,6 +451,7 @@ int ChildPlay() {
 
 struct Idle {
     double share = 0;  // CPU time over wall time, %
+    double fps = 0;    // of the 600 frames measured
     int w = 0, h = 0;
 };
 Idle ParseIdle(const std::string& out) {
@@ -456,6 +461,7 @@ Idle ParseIdle(const std::string& out) {
     std::string k;
     in >> k >> c >> wall >> r.w >> r.h;
     r.share = wall > 0 ? c / wall * 100 : 0;
+    r.fps = wall > 0 ? 600 / wall : 0;
     return r;
 }
 
@@ -463,7 +469,7 @@ Idle ParseIdle(const std::string& out) {
 // ratios are taken within a pair and their medians shown.
 void IdleCpu() {
     constexpr int kPairs = 5;
-    std::vector<double> game, bare, copy, toBare, toCopy, replayOurs, replayRaw, toRaw;
+    std::vector<double> game, bare, copy, toBare, toCopy, replayOurs, replayRaw, toRaw, gameFps, bareFps;
     int w = 0, h = 0;
     for (int i = 0; i < kPairs; ++i) {
         Idle g = ParseIdle(Run("", {"--child-idle-game"}));
@@ -473,6 +479,8 @@ void IdleCpu() {
         Idle c = ParseIdle(Run("", {"--child-idle-copy", std::to_string(w), std::to_string(h)}));
         game.push_back(g.share);
         bare.push_back(b.share);
+        gameFps.push_back(g.fps);
+        bareFps.push_back(b.fps);
         copy.push_back(c.share);
         toBare.push_back(g.share / std::max(0.1, b.share));
         toCopy.push_back(g.share / std::max(0.1, c.share));
@@ -488,7 +496,8 @@ void IdleCpu() {
     std::printf("idle: window %dx%d; main menu %.1f %% CPU  bare present loop %.1f %%  bare loop copying a full-window "
                 "texture %.1f %%  menu/bare %.2f (aim <= 1.2)  menu/copy loop %.2f (medians of %d pairs)\n",
                 w, h, Median(game), Median(bare), Median(copy), Median(toBare), Median(toCopy), kPairs);
-    std::printf("idle: the menu's own frames in one process, ours (update, draw list, renderer) %.1f %% CPU  the same "
+    std::printf("idle: frame rate, main menu %.1f fps  bare present loop %.1f fps\n", Median(gameFps), Median(bareFps));
+    std::printf("idle: the menu's own frames drawn whole in one process, ours (update, draw list, renderer) %.1f %% CPU  the same "
                 "geometry calls replayed through raw SDL %.1f %%  ours/raw %.2f (medians of %zu)\n",
                 Median(replayOurs), Median(replayRaw), Median(toRaw), toRaw.size());
 }

@@ -382,7 +382,107 @@ bool SameText(const DrawText& a, const DrawText& b) {
            m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty &&
            a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
+
+// A rect's pixels, as a 64-bit count.
+long long Area(const SDL_Rect& r) { return (long long)std::max(0, r.w) * std::max(0, r.h); }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Pixels a filtered edge can reach past a quad's corners.
+constexpr int kDamageOutset = 2;
+// Two rects are drawn as one when that draws at most this many pixels more: a pass over the draw
+// list costs about as much as filling them.
+constexpr long long kDamageSlack = 128 * 128;
+
+void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            SDL_Rect u = Union(rects[i], r);
+            if (Area(u) <= Area(rects[i]) + Area(r) + kDamageSlack) {
+                r = u;
+                rects.erase(rects.begin() + long(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(r);
+    while (rects.size() > kMaxDamageRects) {
+        // The two that grow least when joined.
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long long grow = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (best < 0 || grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        rects[bi] = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + long(bj));
+    }
+}
+
+// Placed bit for bit alike: drawn to the very same pixels.
+bool SamePlace(const SDL_Vertex (&a)[4], const SDL_Vertex (&b)[4]) {
+    for (int i = 0; i < 4; ++i) {
+        if (a[i].position.x != b[i].position.x || a[i].position.y != b[i].position.y ||
+            a[i].tex_coord.x != b[i].tex_coord.x || a[i].tex_coord.y != b[i].tex_coord.y ||
+            std::memcmp(&a[i].color, &b[i].color, sizeof(SDL_Color)) != 0)
+            return false;
+    }
+    return true;
+}
+
+SDL_Rect Bounds(const SDL_Vertex (&q)[4]) {
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : q) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    // Far outside the window (a quad thrown off screen) stays representable.
+    auto px = [](float v) { return int(std::clamp(v, -1e6f, 1e6f)); };
+    int ix0 = px(std::floor(x0)) - kDamageOutset, iy0 = px(std::floor(y0)) - kDamageOutset;
+    int ix1 = px(std::ceil(x1)) + kDamageOutset, iy1 = px(std::ceil(y1)) + kDamageOutset;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
 }  // namespace
+
+bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const PlaceQuad& place, SDL_Rect area,
+                 std::vector<SDL_Rect>& out) {
+    out.clear();
+    if (before.cmds.size() != after.cmds.size()) return false;
+    for (size_t i = 0; i < after.cmds.size(); ++i) {
+        const DrawCmd &a = before.cmds[i], &b = after.cmds[i];
+        if (a.kind != b.kind) return false;
+        if (a.kind == DrawCmd::Kind::Text) {
+            // A text's pixels depend on its rendered image: a changed one redraws everything.
+            bool known = a.text >= 0 && a.text < int(before.texts.size()) && b.text >= 0 &&
+                         b.text < int(after.texts.size());
+            if (!known || !SameText(before.texts[size_t(a.text)], after.texts[size_t(b.text)])) return false;
+            continue;
+        }
+        if (SameCmd(a, b)) continue;
+        if (a.kind != DrawCmd::Kind::Quad) return false;  // a clip moved
+        SDL_Vertex qa[4], qb[4];
+        bool fixedA = place(a, qa), fixedB = place(b, qb);
+        if (fixedA && fixedB && a.sprite == b.sprite && a.texture == b.texture && SamePlace(qa, qb)) continue;
+        for (const SDL_Rect& r : {Bounds(qa), Bounds(qb)}) {
+            SDL_Rect cut;
+            if (SDL_IntersectRect(&r, &area, &cut)) AddDamage(out, cut);
+        }
+    }
+    return true;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface)
     : r_(r), window_(window), surface_(surface) {
@@ -393,6 +493,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surfa
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     backgroundUpgrades_ = window_ != nullptr;
     skipUnchanged_ = window_ != nullptr;
+    if (window_ && !software_) subBuffer_ = SubBufferPresent::For(window_, r_);
     verts_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -477,25 +578,34 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
     if (window_) {
         int ow = 1, oh = 1;
         SDL_GetRendererOutputSize(r_, &ow, &oh);
-        // Nothing moved: the window keeps showing the frame it shows.
-        bool same = drawn_ && !exposed_ && ow == outW_ && oh == outH_ && view.screen.x == shownView_.screen.x &&
-                    view.screen.y == shownView_.screen.y && view.scale == shownView_.scale &&
-                    view.centre.x == shownView_.centre.x && view.centre.y == shownView_.centre.y && inFlight_.empty() &&
-                    list.cmds.size() == previous_.cmds.size() && list.texts.size() == previous_.texts.size() &&
-                    !list.cmds.empty();
-        for (size_t i = 0; same && i < list.cmds.size(); ++i) same = SameCmd(list.cmds[i], previous_.cmds[i]);
-        for (size_t i = 0; same && i < list.texts.size(); ++i) same = SameText(list.texts[i], previous_.texts[i]);
-        for (size_t i = 0; same && i < list.cmds.size(); ++i)
+        // Same window, view and pictures as the frame on screen: only what the list changed differs.
+        bool comparable = drawn_ && !exposed_ && ow == outW_ && oh == outH_ && view.screen.x == shownView_.screen.x &&
+                          view.screen.y == shownView_.screen.y && view.scale == shownView_.scale &&
+                          view.centre.x == shownView_.centre.x && view.centre.y == shownView_.centre.y &&
+                          pictureGen_ == drawnGen_ && !list.cmds.empty() && skipUnchanged_;
+        for (size_t i = 0; comparable && i < list.cmds.size(); ++i)
             if (const Texture* t = list.cmds[i].texture) {
                 auto it = uploaded_.find(t->id);
-                same = it != uploaded_.end() && it->second.version == t->version;
+                comparable = it != uploaded_.end() && it->second.version == t->version;
             }
-        if (same && skipUnchanged_) {
-            ++frameNo_;
-            stats_ = {};
-            presentPending_ = false;
-            frameDrawn_ = false;
-            return;
+        std::vector<SDL_Rect> damage;
+        bool partial = comparable &&
+                       FrameDamage(previous_, list,
+                                   [this](const DrawCmd& c, SDL_Vertex (&q)[4]) { return PlaceForDamage(c, q); },
+                                   bounds_, damage);
+        if (partial && damage.empty()) {
+            // Nothing moved: the window keeps showing the frame it shows, unless a picture being
+            // made has just come in.
+            unsigned long long gen = pictureGen_;
+            if (!inFlight_.empty()) Harvest(false);
+            if (gen == pictureGen_) {
+                ++frameNo_;
+                stats_ = {};
+                presentPending_ = false;
+                frameDrawn_ = false;
+                return;
+            }
+            partial = false;
         }
         ++frameNo_;
         stats_ = {};
@@ -503,17 +613,16 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
         float fit = std::min(float(ow) / std::max(1.f, view.screen.x), float(oh) / std::max(1.f, view.screen.y));
         float offX = (ow - view.screen.x * fit) * 0.5f, offY = (oh - view.screen.y * fit) * 0.5f;
         Layout(view, ow, oh, offX, offY, fit);
-        SDL_RenderSetClipRect(r_, nullptr);
-        // The letterbox around an emulated screen, then the screen's own black.
-        SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
-        SDL_RenderClear(r_);
-        if (letterboxed_) {
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-            SDL_RenderFillRect(r_, &bounds_);
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        unsigned long long gen = pictureGen_;
+        bool parts = partial && subBuffer_;
+        DrawWindow(list, parts ? &damage : nullptr);
+        // A picture changed while the parts were drawn: what else shows it is stale.
+        if (parts && pictureGen_ != gen) {
+            parts = false;
+            DrawWindow(list, nullptr);
         }
-        DrawList(list);
+        presentRects_ = parts ? damage : std::vector<SDL_Rect>{SDL_Rect{0, 0, ow, oh}};
+        drawnGen_ = pictureGen_;
         drawn_ = true;
         frameDrawn_ = true;
         exposed_ = false;
@@ -534,10 +643,98 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
     capturedFrame_ = frameNo_;
 }
 
+void SdlRenderer::DrawWindow(const dul::DrawList& list, const std::vector<SDL_Rect>* damage) {
+    if (!damage) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        // The letterbox around an emulated screen, then the screen's own black.
+        SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
+        SDL_RenderClear(r_);
+        if (letterboxed_) {
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderFillRect(r_, &bounds_);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        }
+        DrawList(list);
+        return;
+    }
+    // Each rect cleared to what lies under the view (damage lies inside it) and the list drawn
+    // clipped to it; the commands outside it are passed over.
+    for (size_t i = 0; i < damage->size(); ++i) {
+        damage_ = (*damage)[i];
+        damaged_ = true;
+        againPass_ = i > 0;
+        SDL_RenderSetClipRect(r_, &damage_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        if (letterboxed_)
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        else
+            SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
+        SDL_RenderFillRect(r_, &damage_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        DrawList(list);
+    }
+    damaged_ = false;
+    againPass_ = false;
+}
+
+bool SdlRenderer::OnTexture(const Picture& p, SDL_Vertex (&q)[4]) const {
+    // Picture coordinates into the texture: the crop the raster holds, its place in an atlas
+    // page; the quad is cut to the crop (what is cut off is off screen).
+    float tw = float(p.texW), th = float(p.texH);
+    for (auto& v : q) {
+        v.tex_coord.x = (v.tex_coord.x * p.fullW - p.held.x + p.area.x) / tw;
+        v.tex_coord.y = (v.tex_coord.y * p.fullH - p.held.y + p.area.y) / th;
+    }
+    float s0, s1, t0, t1;
+    if (!Range(q[0].tex_coord.x, q[1].tex_coord.x, p.area.x / tw, (p.area.x + p.area.w) / tw, s0, s1) ||
+        !Range(q[0].tex_coord.y, q[3].tex_coord.y, p.area.y / th, (p.area.y + p.area.h) / th, t0, t1))
+        return false;
+    if (s0 > 0 || s1 < 1 || t0 > 0 || t1 < 1) {
+        SDL_Vertex c4[4] = {At(q, s0, t0), At(q, s1, t0), At(q, s1, t1), At(q, s0, t1)};
+        std::copy(c4, c4 + 4, q);
+    }
+    return true;
+}
+
+bool SdlRenderer::SnapOnto(const Picture& p, SDL_Vertex (&q)[4]) const {
+    // Upright at its raster's size: on whole pixels (an atlas page's filtering stays, as it
+    // samples texel centres alike once snapped). The corners go on a grid of 1/256 pixel, so a
+    // picture moved by less than its rounding is placed bit for bit as before and draws the very
+    // same pixels: a frame need not draw it again.
+    if (software_ || !SnapToTexels(q, p.texW, p.texH)) return false;
+    for (auto& v : q) {
+        v.position.x = std::round(v.position.x * 256) / 256;
+        v.position.y = std::round(v.position.y * 256) / 256;
+    }
+    return true;
+}
+
+bool SdlRenderer::PlaceForDamage(const DrawCmd& c, SDL_Vertex (&q)[4]) const {
+    for (int i = 0; i < 4; ++i) {
+        q[i].position = ToPixels(c.v[i].pos);
+        q[i].color = ToSdl(c.v[i].color);
+        q[i].tex_coord = {c.v[i].uv.x, c.v[i].uv.y};
+    }
+    // As DrawList places a picture it moves onto whole pixels.
+    if (software_ || c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) return false;
+    auto it = pictures_.find(c.sprite->path);
+    if (it == pictures_.end()) return false;
+    const Picture& p = it->second;
+    if (!p.tex || p.flat || p.failed || p.quarter || p.hollow || p.job) return false;
+    SDL_Vertex drawn[4];
+    std::copy(q, q + 4, drawn);
+    if (!OnTexture(p, drawn) || !SnapOnto(p, drawn)) return false;
+    std::copy(drawn, drawn + 4, q);
+    return true;
+}
+
 void SdlRenderer::DrawList(const dul::DrawList& list) {
-    Harvest(false);
-    PrepareFrame(list);
-    WaitForFrame(list);
+    if (!againPass_) {
+        Harvest(false);
+        PrepareFrame(list);
+        WaitForFrame(list);
+    }
     clips_.clear();
     clipEmpty_ = false;
     ApplyClip();
@@ -549,6 +746,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
             case DrawCmd::Kind::Quad: {
                 if (clipEmpty_) break;
                 Resolved res = Resolve(c);
+                if (damaged_ && !Touches(c)) break;
                 if (res.tex != batchTex_) {
                     Flush();
                     ++stats_.textureSwitches;
@@ -572,26 +770,10 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     break;
                 if (res.pic && res.tex && res.pic->hollow && EmitHollow(q, *res.pic)) break;
                 if (const Picture* p = res.pic; p && res.tex) {
-                    // Picture coordinates into the texture: the crop the raster holds, its place in
-                    // an atlas page; the quad is cut to the crop (what is cut off is off screen).
-                    float tw = float(p->texW), th = float(p->texH);
-                    for (auto& v : q) {
-                        v.tex_coord.x = (v.tex_coord.x * p->fullW - p->held.x + p->area.x) / tw;
-                        v.tex_coord.y = (v.tex_coord.y * p->fullH - p->held.y + p->area.y) / th;
-                    }
-                    float s0, s1, t0, t1;
-                    if (!Range(q[0].tex_coord.x, q[1].tex_coord.x, p->area.x / tw, (p->area.x + p->area.w) / tw, s0,
-                               s1) ||
-                        !Range(q[0].tex_coord.y, q[3].tex_coord.y, p->area.y / th, (p->area.y + p->area.h) / th, t0,
-                               t1))
-                        break;
-                    if (s0 > 0 || s1 < 1 || t0 > 0 || t1 < 1) {
-                        SDL_Vertex c4[4] = {At(q, s0, t0), At(q, s1, t0), At(q, s1, t1), At(q, s0, t1)};
-                        std::copy(c4, c4 + 4, q);
-                    }
+                    if (!OnTexture(*p, q)) break;
+                    bool snapped = SnapOnto(*p, q);
+                    if (p->page < 0 && !software_) FilterFor(res.tex, snapped);
                 }
-                if (res.pic && res.tex && res.pic->page < 0 && !software_)
-                    FilterFor(res.tex, SnapToTexels(q, res.pic->texW, res.pic->texH));
                 Emit(q);
                 break;
             }
@@ -623,6 +805,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
     }
     Flush();
     SDL_RenderSetClipRect(r_, nullptr);
+    if (againPass_) return;
     if (frameNo_ % 60 == 0) DropDeadUploads();
     if (!undrawnDropped_ && frameNo_ - sceneFrame_ >= kSettleFrames) {
         undrawnDropped_ = true;
@@ -771,6 +954,7 @@ void SdlRenderer::WaitFor(Picture& p) {
 }
 
 void SdlRenderer::Drop(Picture& p) {
+    ++pictureGen_;
     if (p.tex) {
         if (p.page >= 0) {
             Page& pg = pages_[size_t(p.page)];
@@ -939,6 +1123,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
 }
 
 bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) {
+    ++pictureGen_;
     SDL_Surface* surf = t->result;
     t->result = nullptr;
     std::string why = t->error;
@@ -1155,6 +1340,7 @@ SdlRenderer::Resolved SdlRenderer::Resolve(const DrawCmd& c) {
             if (s.size.x <= 0 || s.size.y <= 0)
                 const_cast<Sprite&>(s).size = {float(surf->w), float(surf->h)};  // a bitmap's native size is its own
             p.size = s.size;
+            ++pictureGen_;
             p.tex = MakeTexture(r_, surf);
             p.area = {0, 0, surf->w, surf->h};
             p.texW = surf->w;
@@ -1282,6 +1468,7 @@ void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float 
 }
 
 void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) {
+    ++pictureGen_;  // pages may move
     std::vector<std::string> keep = prepared_;
     keep.push_back(scene);
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
@@ -1417,8 +1604,14 @@ bool SdlRenderer::ReadPixels(int x, int y, int w, int h, uint8_t* rgb) {
 
 void SdlRenderer::Present() {
     if (!window_ || !presentPending_) return;
-    SDL_RenderPresent(r_);
     presentPending_ = false;
+    if (!subBuffer_) {
+        SDL_RenderPresent(r_);
+        return;
+    }
+    // Never swapped: the back buffer keeps this frame for the next one to draw over.
+    SDL_RenderFlush(r_);
+    for (const SDL_Rect& r : presentRects_) subBuffer_->Copy(r, outH_);
 }
 
 bool SdlRenderer::SavePng(const std::string& file) {
@@ -1442,13 +1635,21 @@ bool SdlRenderer::SavePng(const std::string& file) {
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
-        // A letterboxed view never draws on its bars.
-        SDL_RenderSetClipRect(r_, letterboxed_ ? &bounds_ : nullptr);
+        // A letterboxed view never draws on its bars; a partial frame only in its damage.
+        SDL_RenderSetClipRect(r_, damaged_ ? &damage_ : letterboxed_ ? &bounds_ : nullptr);
         return;
     }
-    const SDL_Rect& r = clips_.back();
+    SDL_Rect r = clips_.back(), cut;
+    if (damaged_) r = SDL_IntersectRect(&r, &damage_, &cut) ? cut : SDL_Rect{r.x, r.y, 0, 0};
     clipEmpty_ = r.w <= 0 || r.h <= 0;
     if (!clipEmpty_) SDL_RenderSetClipRect(r_, &r);
+}
+
+bool SdlRenderer::Touches(const DrawCmd& c) const {
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i) q[i].position = ToPixels(c.v[i].pos);
+    SDL_Rect b = Bounds(q);
+    return SDL_HasIntersection(&b, &damage_);
 }
 
 bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {

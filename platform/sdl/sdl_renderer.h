@@ -2,12 +2,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "platform/sdl/sub_buffer.h"
 #include "platform/sdl/svg_raster.h"
 
 namespace dulsdl {
@@ -28,6 +31,20 @@ namespace dulsdl {
 // texels land on whole pixels, and true; any other quad (turned, flipped, scaled) stays as it is:
 // false.
 bool SnapToTexels(SDL_Vertex (&quad)[4], int texW, int texH);
+
+// Where a quad of a draw list lands in the window as it is drawn: its corners in window pixels,
+// their colours and picture coordinates; true when that alone decides its pixels (moved onto whole
+// pixels), so two commands placed alike draw alike.
+using PlaceQuad = std::function<bool(const dul::DrawCmd&, SDL_Vertex (&)[4])>;
+// Most rects a frame's damage is kept in: each is one more pass over the draw list.
+constexpr size_t kMaxDamageRects = 4;
+// What differs between the window drawn from `before` and drawn from `after` through the same view:
+// the old and new bounds of every command that changed, outset a little for filtering, cut to
+// `area`, merged where they lie close, in at most kMaxDamageRects rects (none: nothing changed).
+// False when the commands cannot tell (the lists differ in length, a clip or a text changed): the
+// whole window.
+bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const PlaceQuad& place, SDL_Rect area,
+                 std::vector<SDL_Rect>& out);
 
 class SdlRenderer : public dul::Renderer {
 public:
@@ -102,6 +119,13 @@ public:
     void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
     // The window's contents were lost (uncovered): the next frame is drawn whatever it holds.
     void Expose() { exposed_ = true; }
+    // Whether Present waits for the display's refresh (with vsync). A window whose back buffer
+    // stays as drawn gets only what changed copied to the screen, which does not wait: its loop
+    // paces itself.
+    bool PresentWaitsForRefresh() const { return !subBuffer_; }
+    // The rects of the window the last drawn frame put on screen (all of it unless only parts
+    // changed).
+    const std::vector<SDL_Rect>& lastDamage() const { return presentRects_; }
     // Bytes kept, at a scene change, of pictures that several scenes show but that neither the
     // new scene nor the next ones need.
     static constexpr size_t kKeepBudget = 8u << 20;
@@ -201,6 +225,15 @@ private:
     void DropDeadUploads();
     void Layout(const dul::RenderView& view, int outW, int outH, float offX, float offY, float fit);
     bool Capture();
+    // The window's frame: drawn whole, or only `damage` of it over what the back buffer holds.
+    void DrawWindow(const dul::DrawList& list, const std::vector<SDL_Rect>* damage);
+    bool PlaceForDamage(const dul::DrawCmd& c, SDL_Vertex (&q)[4]) const;
+    // A quad of a picture onto its texture: picture coordinates, cut to what the raster holds;
+    // false when none of it is.
+    bool OnTexture(const Picture& p, SDL_Vertex (&q)[4]) const;
+    // Moves a quad drawn at its raster's size onto whole pixels (not on the software renderer).
+    bool SnapOnto(const Picture& p, SDL_Vertex (&q)[4]) const;
+    bool Touches(const dul::DrawCmd& c) const;  // whether a quad reaches into damage_
     SDL_FPoint ToPixels(dul::Vec2 p) const { return {cx_ + p.x * k_, cy_ - p.y * k_}; }
 
     SDL_Renderer* r_;
@@ -232,6 +265,17 @@ private:
     std::vector<int> indices_;
 
     std::vector<GeometryCall>* record_ = nullptr;
+
+    // Partial frames: where the window's back buffer stays as drawn, only what changed is drawn
+    // again (clipped to damage_) and copied to the screen.
+    std::unique_ptr<SubBufferPresent> subBuffer_;
+    std::vector<SDL_Rect> presentRects_;
+    SDL_Rect damage_{0, 0, 0, 0};
+    bool damaged_ = false;    // drawing is clipped to damage_
+    bool againPass_ = false;  // a further pass over the same list: no preparing
+    // Counts every change to what a picture is drawn with (rasters installed or dropped, pages
+    // moved): a frame after one is drawn whole.
+    unsigned long long pictureGen_ = 0, drawnGen_ = 0;
 
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;

@@ -2,9 +2,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/codec.h"
@@ -210,13 +212,16 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         bool first = true;
         int frames = 0;
         SDL_RendererInfo info;
-        const bool vsync = SDL_GetRendererInfo(sr, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        // A renderer that copies only what changed to the screen does not wait for the refresh.
+        const bool vsync = SDL_GetRendererInfo(sr, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                           renderer.PresentWaitsForRefresh();
         int refresh = 60;
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
         Uint64 lastPresent = last;
         double recent = 1.0 / refresh;
         bool vsyncPaces = vsync;
+        Uint64 due = 0;  // when the next frame is to start, where the loop paces itself
 
         while (!platform.quitRequested) {
             platform.screen = screenSize();
@@ -311,8 +316,18 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
                 vsyncPaces = vsync && recent > 0.6 / refresh;
             }
             bool sleep = !drawn || !vsyncPaces || fps < refresh;
-            double rest = 1.0 / fps - double(SDL_GetPerformanceCounter() - now) / freq;
-            if (sleep && rest > 0.001) SDL_Delay(Uint32(rest * 1000));
+            if (!sleep) {
+                due = 0;
+            } else {
+                // Frames start a period apart, so what a sleep overran is taken from the next one;
+                // a loop that fell a period behind starts afresh. To the microsecond: whole
+                // milliseconds would run the display's 16.7 ms frames at 16.
+                Uint64 period = Uint64(freq / fps);
+                due = due == 0 || due + period < now ? now + period : due + period;
+                Uint64 at = SDL_GetPerformanceCounter();
+                if (due > at + Uint64(freq * 0.0002))
+                    std::this_thread::sleep_for(std::chrono::microseconds(long(double(due - at) / freq * 1e6)));
+            }
         }
         if (!o.shot.empty() && !renderer.SavePng(o.shot)) rc = 1;
         rs.SetRenderer(previous);

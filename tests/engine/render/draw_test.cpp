@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -553,6 +554,104 @@ TEST(SnapToTexels, OnlyAPictureShownAtItsOwnSizeUprightMovesOntoWholePixels) {
     // Turned a quarter: no longer upright.
     SDL_Vertex turned[4] = {{{0, 0}, {}, {0, 1}}, {{0, 100}, {}, {1, 1}}, {{100, 100}, {}, {1, 0}}, {{100, 0}, {}, {0, 0}}};
     EXPECT_FALSE(dulsdl::SnapToTexels(turned, 100, 100));
+}
+
+TEST(FrameDamage, ChangedCommandsGiveTheirOldAndNewBoundsAndAnythingElseTheWholeWindow) {
+    // Canvas units are window pixels here; quads of `snap` are placed on whole pixels, as the
+    // renderer places pictures drawn at their raster's size.
+    static Sprite plain, snap, other;
+    auto box = [](const Sprite* s, float x0, float y0, float x1, float y1, Color c = {1, 1, 1, 1}) {
+        DrawCmd d;
+        d.sprite = s;
+        d.v[0] = {{x0, y1}, {0, 1}, c};
+        d.v[1] = {{x1, y1}, {1, 1}, c};
+        d.v[2] = {{x1, y0}, {1, 0}, c};
+        d.v[3] = {{x0, y0}, {0, 0}, c};
+        return d;
+    };
+    dulsdl::PlaceQuad place = [](const DrawCmd& c, SDL_Vertex (&q)[4]) {
+        bool snapped = c.sprite == &snap;
+        for (int i = 0; i < 4; ++i) {
+            float x = c.v[i].pos.x, y = c.v[i].pos.y;
+            q[i] = {{snapped ? std::round(x) : x, snapped ? std::round(y) : y},
+                    {Uint8(c.v[i].color.r * 255), Uint8(c.v[i].color.g * 255), Uint8(c.v[i].color.b * 255), 255},
+                    {c.v[i].uv.x, c.v[i].uv.y}};
+        }
+        return snapped;
+    };
+    DrawList base;
+    base.cmds = {box(&plain, 10, 10, 30, 30), box(&plain, 200, 200, 240, 240), box(&snap, 400, 50, 450, 80)};
+    DrawCmd clip;
+    clip.kind = DrawCmd::Kind::PushClip;
+    clip.clip = {0, 0, 500, 500};
+    DrawCmd pop;
+    pop.kind = DrawCmd::Kind::PopClip;
+    DrawCmd text;
+    text.kind = DrawCmd::Kind::Text;
+    text.text = 0;
+    base.cmds.insert(base.cmds.begin(), clip);
+    base.cmds.push_back(text);
+    base.cmds.push_back(pop);
+    DrawText label;
+    label.text = "Hi";
+    base.texts = {label};
+    const SDL_Rect a{8, 8, 24, 24}, b{198, 198, 44, 44};
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> change;
+        bool known;
+        std::vector<SDL_Rect> rects;
+    };
+    const Case cases[] = {
+        {"nothing", [](DrawList&) {}, true, {}},
+        {"one moved", [&](DrawList& l) { l.cmds[1] = box(&plain, 15, 10, 35, 30); }, true, {{8, 8, 29, 24}}},
+        {"one recoloured", [&](DrawList& l) { l.cmds[1] = box(&plain, 10, 10, 30, 30, {1, 0, 0, 1}); }, true, {a}},
+        {"one shows another picture", [&](DrawList& l) { l.cmds[2].sprite = &other; }, true, {b}},
+        {"two far apart moved", [&](DrawList& l) {
+             l.cmds[1] = box(&plain, 11, 10, 31, 30);
+             l.cmds[2] = box(&plain, 200, 201, 240, 241);
+         }, true, {{8, 8, 25, 24}, {198, 198, 44, 45}}},
+        {"two swapped in the draw order", [](DrawList& l) { std::swap(l.cmds[1], l.cmds[2]); }, true, {a, b}},
+        {"a snapped one moved less than its rounding", [&](DrawList& l) { l.cmds[3] = box(&snap, 400.2f, 50.3f, 450.2f, 80.3f); },
+         true, {}},
+        {"a snapped one moved onto the next pixel", [&](DrawList& l) { l.cmds[3] = box(&snap, 400.7f, 50, 450.7f, 80); },
+         true, {{398, 48, 55, 34}}},
+        {"one moved partly off the window", [&](DrawList& l) { l.cmds[1] = box(&plain, -10, 10, 10, 30); }, true,
+         {{0, 8, 32, 24}}},
+        {"one added", [&](DrawList& l) { l.cmds.push_back(box(&plain, 0, 0, 5, 5)); }, false, {}},
+        {"a text changed", [](DrawList& l) { l.texts[0].text = "Ho"; }, false, {}},
+        {"a clip moved", [](DrawList& l) { l.cmds[0].clip.w = 400; }, false, {}},
+    };
+    for (const Case& k : cases) {
+        DrawList after = base;
+        k.change(after);
+        std::vector<SDL_Rect> rects;
+        ASSERT_EQ(dulsdl::FrameDamage(base, after, place, {0, 0, 1000, 1000}, rects), k.known) << k.what;
+        if (!k.known) continue;
+        std::sort(rects.begin(), rects.end(), [](const SDL_Rect& p, const SDL_Rect& q) { return p.x < q.x; });
+        ASSERT_EQ(rects.size(), k.rects.size()) << k.what;
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(SDL_RectEquals(&rects[i], &k.rects[i]))
+                << k.what << ": " << rects[i].x << "," << rects[i].y << " " << rects[i].w << "x" << rects[i].h;
+    }
+    // Changes all over: a few rects that hold every one of them.
+    DrawList before, after;
+    for (int i = 0; i < 12; ++i) {
+        float x = float(i % 4) * 250, y = float(i / 4) * 300;
+        before.cmds.push_back(box(&plain, x, y, x + 20, y + 20));
+        after.cmds.push_back(box(&plain, x + 1, y, x + 21, y + 20));
+    }
+    std::vector<SDL_Rect> rects;
+    ASSERT_TRUE(dulsdl::FrameDamage(before, after, place, {0, 0, 1000, 1000}, rects));
+    EXPECT_LE(rects.size(), dulsdl::kMaxDamageRects);
+    for (const DrawCmd& d : after.cmds) {
+        SDL_Rect moved{int(d.v[0].pos.x) - 3, int(d.v[3].pos.y) - 2, 25, 24}, window{0, 0, 1000, 1000}, r;
+        SDL_IntersectRect(&moved, &window, &r);  // its old and new bounds, in the window
+        EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& q) {
+            SDL_Rect both;
+            return SDL_IntersectRect(&q, &r, &both) && SDL_RectEquals(&both, &r);
+        })) << r.x << "," << r.y;
+    }
 }
 
 TEST_F(RenderTest, ImagesAndTextsLoadFromSceneData) {
