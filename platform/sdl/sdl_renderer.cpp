@@ -589,10 +589,11 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
                 comparable = it != uploaded_.end() && it->second.version == t->version;
             }
         std::vector<SDL_Rect> damage;
-        bool partial = comparable &&
+        SDL_Rect window{0, 0, ow, oh}, area;
+        bool partial = comparable && SDL_IntersectRect(&bounds_, &window, &area) &&
                        FrameDamage(previous_, list,
                                    [this](const DrawCmd& c, SDL_Vertex (&q)[4]) { return PlaceForDamage(c, q); },
-                                   bounds_, damage);
+                                   area, damage);
         if (partial && damage.empty()) {
             // Nothing moved: the window keeps showing the frame it shows, unless a picture being
             // made has just come in.
@@ -1609,9 +1610,15 @@ void SdlRenderer::Present() {
         SDL_RenderPresent(r_);
         return;
     }
-    // Never swapped: the back buffer keeps this frame for the next one to draw over.
+    // Never swapped: the back buffer keeps this frame for the next one to draw over. The window's
+    // own size (a capture since the frame was drawn has laid out another target), and nothing
+    // outside it: X refuses such a copy, and by default ends the process for it.
     SDL_RenderFlush(r_);
-    for (const SDL_Rect& r : presentRects_) subBuffer_->Copy(r, outH_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    SDL_Rect window{0, 0, ow, oh}, r;
+    for (const SDL_Rect& d : presentRects_)
+        if (SDL_IntersectRect(&d, &window, &r)) subBuffer_->Copy(r, oh);
 }
 
 bool SdlRenderer::SavePng(const std::string& file) {
