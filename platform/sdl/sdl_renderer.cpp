@@ -324,8 +324,12 @@ void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
             fy += offY;
             X += dX * n;
             Y += dY * n;
-            for (const int end = x + n; x < end; ++x, fx += ex, fy += ey) {
-                const int64_t u = std::clamp(fx, lowX, highX), v = std::clamp(fy, lowY, highY);
+            // 16.16 texel positions of a picture at most kMaxPictureSide a side fit 32 bits.
+            int32_t px = int32_t(fx), py = int32_t(fy);
+            const int32_t sx = int32_t(ex), sy = int32_t(ey);
+            const int32_t lx = int32_t(lowX), hx = int32_t(highX), ly = int32_t(lowY), hy = int32_t(highY);
+            for (const int end = x + n; x < end; ++x, px += sx, py += sy) {
+                const int32_t u = std::clamp(px, lx, hx), v = std::clamp(py, ly, hy);
                 const int ix = int(u >> 16), iy = int(v >> 16), ix1 = ix + (ix < lastX);
                 const uint32_t* r0 = reinterpret_cast<const uint32_t*>(src + size_t(iy) * pitch);
                 const uint32_t* r1 = reinterpret_cast<const uint32_t*>(src + size_t(iy + (iy < lastY)) * pitch);
@@ -1753,7 +1757,8 @@ bool SdlRenderer::FillQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
     // A large quad in bands of rows across the raster pool (as many as the process has CPUs).
     const int cpus = RasterPool::Shared().threads();
     const double pixels = double(y1 - y0) * (f.clipX1 - f.clipX0);
-    const int parts = cpus > 1 && pixels > kSplitFillPixels ? std::min(2 * cpus, (y1 - y0 + 31) / 32) : 1;
+    // Some shares more than threads: whoever is done first takes the next.
+    const int parts = cpus > 1 && pixels > kSplitFillPixels ? std::min(4 * cpus, (y1 - y0 + 31) / 32) : 1;
     if (parts > 1) {
         const int band = ((y1 - y0 + parts - 1) / parts + 31) / 32 * 32;
         RasterPool::Shared().Split(parts, [&](int i) {

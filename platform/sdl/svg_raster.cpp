@@ -425,16 +425,15 @@ void RasterPool::Split(int parts, const std::function<void(int)>& part) {
     impl_->work.notify_all();
     if (parts > 0) part(0);
     std::unique_lock<std::mutex> lock(impl_->m);
+    // Shares no worker has taken yet run here (only shares, never a raster the frame did not ask
+    // for); then the ones the workers run are waited for.
     for (auto& t : shares) {
-        // A share no worker has taken yet runs here; only shares, never a raster the frame did
-        // not ask for.
         auto it = std::find(impl_->queue.begin(), impl_->queue.end(), t);
-        if (it != impl_->queue.end()) {
-            impl_->queue.erase(it);
-            impl_->Run(t, lock);
-        }
-        impl_->done.wait(lock, [&] { return impl_->IsDoneLocked(t.get()); });
+        if (it == impl_->queue.end()) continue;
+        impl_->queue.erase(it);
+        impl_->Run(t, lock);
     }
+    for (auto& t : shares) impl_->done.wait(lock, [&] { return impl_->IsDoneLocked(t.get()); });
 }
 
 void RasteriseSvgs(std::vector<SvgRequest>& requests) {
