@@ -663,24 +663,50 @@ void SdlRenderer::DrawWindow(const dul::DrawList& list, const std::vector<SDL_Re
         DrawList(list);
         return;
     }
-    // Each rect cleared to what lies under the view (damage lies inside it) and the list drawn
+    // Each rect cleared to what lies under the view (damage lies inside it; not where the first
+    // picture drawn, opaque, covers it: a rasteriser's pass over it saved) and the list drawn
     // clipped to it; the commands outside it are passed over.
     for (size_t i = 0; i < damage->size(); ++i) {
         damage_ = (*damage)[i];
         damaged_ = true;
         againPass_ = i > 0;
         SDL_RenderSetClipRect(r_, &damage_);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        if (letterboxed_)
-            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        else
-            SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
-        SDL_RenderFillRect(r_, &damage_);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (list.cmds.empty() || !Covers(list.cmds[0], damage_)) {
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            if (letterboxed_)
+                SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            else
+                SDL_SetRenderDrawColor(r_, 24, 16, 12, 255);
+            SDL_RenderFillRect(r_, &damage_);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        }
         DrawList(list);
     }
     damaged_ = false;
     againPass_ = false;
+}
+
+bool SdlRenderer::Covers(const DrawCmd& c, const SDL_Rect& r) const {
+    // An opaque picture at full alpha, upright, whose pixels hold all of r once cut to its raster.
+    if (c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) return false;
+    auto it = pictures_.find(c.sprite->path);
+    if (it == pictures_.end()) return false;
+    const Picture& p = it->second;
+    if (!p.tex || p.flat || p.failed || p.quarter || p.hollow || p.job || !opaque_.count(p.tex)) return false;
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i) {
+        if (c.v[i].color.a < 1) return false;
+        q[i].position = ToPixels(c.v[i].pos);
+        q[i].tex_coord = {c.v[i].uv.x, c.v[i].uv.y};
+    }
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (!OnTexture(p, q) || !same(q[0].position.y, q[1].position.y) || !same(q[0].position.x, q[3].position.x) ||
+        !same(q[1].position.x, q[2].position.x) || !same(q[3].position.y, q[2].position.y))
+        return false;
+    // A pixel in from its edges, where filtering or snapping could leave one part covered.
+    float x0 = std::min(q[0].position.x, q[1].position.x) + 1, x1 = std::max(q[0].position.x, q[1].position.x) - 1;
+    float y0 = std::min(q[0].position.y, q[3].position.y) + 1, y1 = std::max(q[0].position.y, q[3].position.y) - 1;
+    return r.x >= x0 && r.y >= y0 && r.x + r.w <= x1 && r.y + r.h <= y1;
 }
 
 bool SdlRenderer::OnTexture(const Picture& p, SDL_Vertex (&q)[4]) const {

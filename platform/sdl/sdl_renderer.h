@@ -234,6 +234,7 @@ private:
     // Moves a quad drawn at its raster's size onto whole pixels (not on the software renderer).
     bool SnapOnto(const Picture& p, SDL_Vertex (&q)[4]) const;
     bool Touches(const dul::DrawCmd& c) const;  // whether a quad reaches into damage_
+    bool Covers(const dul::DrawCmd& c, const SDL_Rect& r) const;  // drawn opaque over all of r
     SDL_FPoint ToPixels(dul::Vec2 p) const { return {cx_ + p.x * k_, cy_ - p.y * k_}; }
 
     SDL_Renderer* r_;

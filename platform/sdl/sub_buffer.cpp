@@ -12,6 +12,8 @@ namespace {
 using GetCurrentContextFn = void* (*)();
 using QueryExtensionsStringFn = const char* (*)(Display*, int);
 using CopySubBufferFn = void (*)(Display*, unsigned long, int, int, int, int);
+using GetStringFn = const unsigned char* (*)(unsigned);
+constexpr unsigned kGlRenderer = 0x1F01;
 
 bool HasWord(const char* list, const char* word) {
     size_t n = std::strlen(word);
@@ -49,6 +51,11 @@ std::unique_ptr<SubBufferPresent> SubBufferPresent::For(SDL_Window* window, SDL_
     auto copy = reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     // The renderer's context is GLX's (SDL can also drive X11 windows through EGL).
     if (!current || !query || !copy || !current()) return nullptr;
+    // Only where the CPU draws (Mesa's llvmpipe, softpipe): a GPU draws a whole frame for next to
+    // nothing, and its swap waits for the refresh where a copy could tear.
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name || (!std::strstr(name, "llvmpipe") && !std::strstr(name, "softpipe"))) return nullptr;
     Display* d = wm.info.x11.display;
     const char* ext = query(d, DefaultScreen(d));
     if (!ext || !HasWord(ext, "GLX_MESA_copy_sub_buffer")) return nullptr;

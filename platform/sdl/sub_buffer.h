@@ -11,8 +11,8 @@ namespace dulsdl {
 class SubBufferPresent {
 public:
     // For the window SDL's OpenGL renderer `r` draws to, when its GL is GLX with the extension on
-    // both sides; null anywhere else (other drivers, Wayland, EGL, SDL's software renderer,
-    // Android).
+    // both sides and draws on the CPU; null anywhere else (GPU drivers, Wayland, EGL, SDL's
+    // software renderer, Android).
     static std::unique_ptr<SubBufferPresent> For(SDL_Window* window, SDL_Renderer* r);
     virtual ~SubBufferPresent() = default;
     // Shows `rect` (window pixels, y down) of the back buffer, whose height is `height`; what SDL
