@@ -41,6 +41,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/child_runs.h"
@@ -337,11 +338,17 @@ int ChildIdleReplay(int w, int h) {
     ours->FinishPreparing();
     std::vector<std::vector<dulsdl::SdlRenderer::GeometryCall>> frames(kFrames);
     double c0 = CpuSeconds(), w0 = Now();
+    // A present that does not wait for the refresh (parts copied to the screen) is paced as the
+    // game's loop paces it, to the same 60 frames a second as the replay's swaps.
+    double due = w0;
     for (int i = 0; i < kFrames; ++i) {
         pump();
         ours->RecordGeometry(&frames[size_t(i)]);
         e.Step(1.0 / 60);
         ours->Present();
+        due += 1.0 / 60;
+        if (!ours->PresentWaitsForRefresh() && due > Now())
+            std::this_thread::sleep_for(std::chrono::duration<double>(due - Now()));
     }
     ours->RecordGeometry(nullptr);
     double oursShare = (CpuSeconds() - c0) / (Now() - w0) * 100;

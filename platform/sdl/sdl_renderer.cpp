@@ -497,7 +497,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surfa
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     backgroundUpgrades_ = window_ != nullptr;
     skipUnchanged_ = window_ != nullptr;
-    if (window_ && !software_) subBuffer_ = SubBufferPresent::For(window_, r_);
     verts_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -1638,6 +1637,13 @@ void SdlRenderer::Present() {
     presentPending_ = false;
     if (!subBuffer_) {
         SDL_RenderPresent(r_);
+        // Looked up once the first frame is on screen, so its present waits for nothing more; the
+        // next frame is drawn whole, as what a swap left behind is not to be drawn over.
+        if (!subBufferTried_ && !software_) {
+            subBufferTried_ = true;
+            subBuffer_ = SubBufferPresent::For(window_, r_);
+            if (subBuffer_) exposed_ = true;
+        }
         return;
     }
     // Never swapped: the back buffer keeps this frame for the next one to draw over. The window's

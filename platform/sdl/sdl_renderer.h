@@ -120,8 +120,8 @@ public:
     // The window's contents were lost (uncovered): the next frame is drawn whatever it holds.
     void Expose() { exposed_ = true; }
     // Whether Present waits for the display's refresh (with vsync). A window whose back buffer
-    // stays as drawn gets only what changed copied to the screen, which does not wait: its loop
-    // paces itself.
+    // stays as drawn gets only what changed copied to the screen (from its second frame on), which
+    // does not wait: its loop paces itself.
     bool PresentWaitsForRefresh() const { return !subBuffer_; }
     // The rects of the window the last drawn frame put on screen (all of it unless only parts
     // changed).
@@ -269,7 +269,8 @@ private:
 
     // Partial frames: where the window's back buffer stays as drawn, only what changed is drawn
     // again (clipped to damage_) and copied to the screen.
-    std::unique_ptr<SubBufferPresent> subBuffer_;
+    std::unique_ptr<SubBufferPresent> subBuffer_;  // from the second frame on
+    bool subBufferTried_ = false;
     std::vector<SDL_Rect> presentRects_;
     SDL_Rect damage_{0, 0, 0, 0};
     bool damaged_ = false;    // drawing is clipped to damage_

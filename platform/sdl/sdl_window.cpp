@@ -212,9 +212,7 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
         bool first = true;
         int frames = 0;
         SDL_RendererInfo info;
-        // A renderer that copies only what changed to the screen does not wait for the refresh.
-        const bool vsync = SDL_GetRendererInfo(sr, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-                           renderer.PresentWaitsForRefresh();
+        const bool vsync = SDL_GetRendererInfo(sr, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
         int refresh = 60;
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh = mode.refresh_rate;
@@ -313,7 +311,8 @@ int RunWindowed(Engine& engine, const WindowOptions& o) {
                 lastPresent = end;
                 // Presents that come back much faster than the display refreshes: vsync is not there.
                 recent = recent * 0.9 + interval * 0.1;
-                vsyncPaces = vsync && recent > 0.6 / refresh;
+                // A renderer that copies only what changed to the screen does not wait for it.
+                vsyncPaces = vsync && renderer.PresentWaitsForRefresh() && recent > 0.6 / refresh;
             }
             bool sleep = !drawn || !vsyncPaces || fps < refresh;
             if (!sleep) {
