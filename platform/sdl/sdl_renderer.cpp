@@ -149,18 +149,24 @@ bool Range(float a, float b, float lo, float hi, float& s0, float& s1) {
     return s1 > s0;
 }
 
-// What is shown of a picture drawn at its own size where the scene file places it, in raster
-// pixels at q; empty when that is most of it, or none of it (it comes on screen later).
-SDL_Rect PlacedCrop(const ScenePicture& sp, float q, Vec2 canvas, int fullW, int fullH) {
+// What is shown of a picture drawn at its own size where the scene file places it, in pixels of
+// its fullW × fullH raster; empty when that is most of it, or none of it (it comes on screen later).
+SDL_Rect PlacedCrop(const ScenePicture& sp, Vec2 canvas, int fullW, int fullH) {
     Vec2 size = sp.sprite->size;
     Vec2 centre{(sp.anchor.x - 0.5f) * canvas.x + sp.at.x, (sp.anchor.y - 0.5f) * canvas.y + sp.at.y};
     // The canvas in the picture's own units, from its top left, y down.
     float left = -canvas.x * 0.5f - (centre.x - size.x * 0.5f), right = left + canvas.x;
     float top = (centre.y + size.y * 0.5f) - canvas.y * 0.5f, bottom = top + canvas.y;
-    int x0 = std::max(0, int(std::floor(left * q)) - kCropMargin);
-    int y0 = std::max(0, int(std::floor(top * q)) - kCropMargin);
-    int x1 = std::min(fullW, int(std::ceil(right * q)) + kCropMargin);
-    int y1 = std::min(fullH, int(std::ceil(bottom * q)) + kCropMargin);
+    // Measured as a frame measures what it shows: in the raster's own pixels (its sides are
+    // rounded up, so a little over q a unit), and with a pixel more for the window's bounds,
+    // which are whole pixels (921 rows for 920.9). A crop a row short of what the first frame
+    // shows is thrown away by that frame, and the whole picture made while it waits.
+    const float qx = float(fullW) / size.x, qy = float(fullH) / size.y;
+    const int margin = kCropMargin + 1;
+    int x0 = std::max(0, int(std::floor(left * qx)) - margin);
+    int y0 = std::max(0, int(std::floor(top * qy)) - margin);
+    int x1 = std::min(fullW, int(std::ceil(right * qx)) + margin);
+    int y1 = std::min(fullH, int(std::ceil(bottom * qy)) + margin);
     if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     if (double(x1 - x0) * (y1 - y0) < kCropBelow * fullW * fullH) return {x0, y0, x1 - x0, y1 - y0};
     return {0, 0, 0, 0};
@@ -1464,7 +1470,7 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole && !p.quarter) {
             crop = p.crop;  // as it was cropped when last shown
         } else if (sp.placed && !p.whole && double(fullW) * fullH > kLargePicturePixels) {
-            crop = PlacedCrop(sp, q, canvas, fullW, fullH);  // where the file places it
+            crop = PlacedCrop(sp, canvas, fullW, fullH);  // where the file places it
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
     }
@@ -1483,7 +1489,7 @@ void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float 
         t->scale = std::min(q, kMaxPictureSide / std::max(s.size.x, s.size.y));
         int fullW = int(std::ceil(s.size.x * t->scale)), fullH = int(std::ceil(s.size.y * t->scale));
         if (sp.placed && double(fullW) * fullH > kLargePicturePixels) {
-            SDL_Rect c = PlacedCrop(sp, t->scale, canvas, fullW, fullH);
+            SDL_Rect c = PlacedCrop(sp, canvas, fullW, fullH);
             if (c.w > 0) {
                 t->x0 = c.x;
                 t->y0 = c.y;

@@ -237,14 +237,17 @@ void RasteriseSvg(SvgRequest& r) {
         r.y0 = std::clamp(r.y0, 0, ph - 1);
         r.x1 = std::clamp(r.x1, r.x0 + 1, pw);
         r.y1 = std::clamp(r.y1, r.y0 + 1, ph);
-        float ux = vb[2] / (r.size.x * r.scale), uy = vb[3] / (r.size.y * r.scale);  // view box per pixel
+        // The scale the whole picture is drawn at on its whole-pixel raster (a little over
+        // `scale`, as its sides are rounded up), so a crop holds the very pixels of the whole.
+        const float s = std::min(float(pw) / r.size.x, float(ph) / r.size.y);
+        float ux = vb[2] / (r.size.x * s), uy = vb[3] / (r.size.y * s);  // view box per pixel
         std::string head = text.substr(hs, he - hs);
         DropAttribute(head, "width");
         DropAttribute(head, "height");
         DropAttribute(head, "viewBox");
         char attrs[320];
         std::snprintf(attrs, sizeof attrs, " width=\"%.6f\" height=\"%.6f\" viewBox=\"%.6f %.6f %.6f %.6f\"",
-                      (r.x1 - r.x0) / r.scale, (r.y1 - r.y0) / r.scale, vb[0] + r.x0 * ux, vb[1] + r.y0 * uy,
+                      (r.x1 - r.x0) / s, (r.y1 - r.y0) / s, vb[0] + r.x0 * ux, vb[1] + r.y0 * uy,
                       (r.x1 - r.x0) * ux, (r.y1 - r.y0) * uy);
         head.insert(4, attrs);
         text = text.substr(0, hs) + head + text.substr(he);

@@ -2,6 +2,8 @@
 // prepared ahead and evicted at scene changes, the raster pool's size.
 #include <sched.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -41,6 +43,45 @@ TEST(FlatSvgColour, OnlyOnePlainOpaqueRectOverTheWholeViewIsFlat) {
             EXPECT_TRUE(col.r == 0x10 && col.g == 0x20 && col.b == 0x30 && col.a == 255);
         }
     }
+}
+
+TEST(RasteriseSvg, ACropHoldsTheWholeRastersOwnPixels) {
+    // Sides that round up by most of a pixel: the whole raster is drawn a little over the scale
+    // asked for, and a crop at the scale asked for would drift from it by up to a pixel.
+    TempDir dir;
+    const std::string file = dir.path() + "/shapes.svg";
+    std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1001" height="999" viewBox="0 0 1001 999">)"
+                        << R"(<circle cx="700" cy="650" r="290" fill="#FF0000"/><rect x="40.3" y="30.7" width="300" )"
+                        << R"x(height="500" fill="#0000FF"/></svg>)x";
+    dulsdl::SvgRequest whole;
+    whole.file = file;
+    whole.size = {1001, 999};
+    whole.scale = 0.4991f;
+    dulsdl::RasteriseSvg(whole);
+    ASSERT_TRUE(whole.result) << whole.error;
+    const SDL_Rect crops[] = {{0, 0, 501, 250}, {250, 240, 250, 258}, {3, 101, 200, 300}};
+    for (const SDL_Rect& c : crops) {
+        dulsdl::SvgRequest r = whole;
+        r.result = nullptr;
+        r.x0 = c.x;
+        r.y0 = c.y;
+        r.x1 = c.x + c.w;
+        r.y1 = c.y + c.h;
+        dulsdl::RasteriseSvg(r);
+        ASSERT_TRUE(r.result) << r.error;
+        int worst = 0;
+        for (int y = 0; y < c.h && y < r.result->h; ++y)
+            for (int x = 0; x < c.w && x < r.result->w; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    auto at = [&](SDL_Surface* s, int px, int py) {
+                        return int(static_cast<const uint8_t*>(s->pixels)[size_t(py) * s->pitch + size_t(px) * 4 + k]);
+                    };
+                    worst = std::max(worst, std::abs(at(r.result, x, y) - at(whole.result, c.x + x, c.y + y)));
+                }
+        EXPECT_LE(worst, 2) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        SDL_FreeSurface(r.result);
+    }
+    SDL_FreeSurface(whole.result);
 }
 
 TEST(RasterPool, SizedFromTheCpusTheProcessMayUse) {
@@ -333,6 +374,32 @@ TEST_F(PictureCacheTest, APreparedLargePictureHoldsWhatItsPlaceInTheFileShows) {
     EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
     EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
     for (float x : {-300.f, 0.f, 300.f}) EXPECT_TRUE(At({x, 0}).Near(kGreen)) << x << ": " << At({x, 0});
+}
+
+TEST_F(PictureCacheTest, APreparedCropOfARoomCentredOnTheScreenServesItsFirstFrameOnEveryScreen) {
+    // The room's raster has its sides rounded up to whole pixels, so its rows drift from the
+    // scale asked for towards its far edge: the crop must still hold all that the frame shows.
+    Bands("T/Room", 1760, 1520);
+    Scene("Room", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Room", "components": [{"type": "Image", "sprite": "T/Room"}]}]}]})");
+    for (Vec2 s : {Vec2{518, 921}, Vec2{1080, 1920}, Vec2{1063, 1890}, Vec2{777, 1333}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(testing::Message() << s.x << "x" << s.y);
+        engine->platform().screen = s;
+        Fresh();
+        Rs().PrepareScene("Room");
+        Frame(3);
+        Sdl().FinishPreparing();
+        engine->LoadSceneNow("Room");
+        Frame();
+        EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
+        EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+        EXPECT_LT(Sdl().TextureBytes(), size_t(1760) * 1520 * 4 * engine->CanvasScale() * engine->CanvasScale() / 2)
+            << Sdl().CacheReport();
+        for (float y : {-500.f, 500.f}) {
+            EXPECT_TRUE(At({-200, y}).Near(kGreen)) << At({-200, y});
+            EXPECT_TRUE(At({200, y}).Near(kBlue)) << At({200, y});
+        }
+    }
 }
 
 TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhole) {
