@@ -98,10 +98,24 @@ std::vector<ScenePicture> RenderSystem::WithExtras(const std::vector<ScenePictur
     };
     for (auto& p : overScenes_) add(p.sprite);
     if (carried) {
+        // A carried object may travel switched off (out of the loading scene's sight) and is
+        // switched on where it arrives; what is off below it (a layer the player never chose)
+        // stays off there, so it is named only: made when it shows, not with the scene.
         std::vector<Graphic*> graphics;
-        for (GameObject* root : engine_.Roots())
-            if (root->dontDestroyOnLoad) root->GetComponentsInChildren<Graphic>(graphics, true);
-        for (Graphic* g : graphics) add(g->sprite);
+        for (GameObject* root : engine_.Roots()) {
+            if (!root->dontDestroyOnLoad) continue;
+            graphics.clear();
+            root->GetComponentsInChildren<Graphic>(graphics, true);
+            for (Graphic* g : graphics) {
+                bool on = g->enabled();
+                for (GameObject* o = g->gameObject(); on && o && o != root; o = o->parent()) on = o->activeSelf();
+                if (on) {
+                    add(g->sprite);
+                } else if (g->sprite && !g->sprite->missing && seen.insert(g->sprite->path).second) {
+                    out.push_back({g->sprite, false, false});
+                }
+            }
+        }
     }
     return out;
 }

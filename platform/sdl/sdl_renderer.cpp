@@ -1581,16 +1581,17 @@ std::string SdlRenderer::CacheReport() const {
         if (!p.tex && !p.job) continue;
         std::string scenes;
         for (auto& s : p.scenes) scenes += " " + s;
-        out += Format("%-60s %8.2f MB q %.3f %dx%d of %dx%d page %d%s%s\n", k.c_str(),
-                      p.page < 0 ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.crop.w, p.crop.h, p.fullW, p.fullH,
-                      p.page, p.job ? " (job)" : "", scenes.c_str());
+        out += Format("%-60s %8.2f MB q %.3f (shown %.3f) %dx%d of %dx%d page %d%s%s\n", k.c_str(),
+                      p.page < 0 ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.shownQ, p.crop.w, p.crop.h, p.fullW,
+                      p.fullH, p.page, p.job ? " (job)" : "", scenes.c_str());
     }
     int pages = 0;
     double pixels = 0;
-    for (auto& pg : pages_)
-        if (pg.tex) {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (const Page& pg = pages_[i]; pg.tex) {
             ++pages;
             pixels += double(pg.w) * pg.h;
+            out += Format("page %zu %dx%d %.2f MB, %d pictures\n", i, pg.w, pg.h, pg.w * pg.h * 4 / 1e6, pg.live);
         }
     size_t texts = 0;
     for (auto& [k, t] : texts_) texts += size_t(t.w) * t.h * 4;

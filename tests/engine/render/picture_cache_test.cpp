@@ -242,6 +242,12 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     carried->sizeDelta = {100, 100};
     carried->AddComponent<Image>()->sprite = Resources::LoadSprite("T/Carried");
     carried->SetActive(false);  // carried switched off, shown by the scene it goes to
+    // A layer of it that is off, and stays off where it goes (a cream never chosen).
+    Svg("T/Layer", 600, 600, R"(<rect width="600" height="600" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    GameObject* layer = engine->CreateObject("Layer");
+    layer->SetParent(carried, false);
+    layer->AddComponent<Image>()->sprite = Resources::LoadSprite("T/Layer");
+    layer->SetActive(false);
     engine->DontDestroyOnLoad(carried);
     SpritePtr banner = Resources::LoadSprite("T/Banner");
     Rs().AddOverlay([banner](DrawList& l) { l.AddSprite(banner.get(), {-300, 380, 600, 100}, Affine{}, Color{}); });
@@ -253,6 +259,7 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     EXPECT_NE(report.find("T/Listed"), std::string::npos) << report;
     EXPECT_NE(report.find("T/Carried"), std::string::npos) << report;
     EXPECT_EQ(report.find("T/Panel"), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Layer"), std::string::npos) << report;
 
     engine->LoadSceneNow("Next");
     Frame();  // opens it
