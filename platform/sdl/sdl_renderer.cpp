@@ -556,25 +556,16 @@ void SdlRenderer::BeginFrame(const RenderView& view) {
     if (direct_) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = nullptr;
-        frameTexW_ = w;
-        frameTexH_ = h;
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
-        Layout(view, w, h, 0, 0, 1);
-        return;
-    }
-    if (!frame_ || w != frameTexW_ || h != frameTexH_) {
+    } else if (!frame_ || w != frameTexW_ || h != frameTexH_) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame_)
             LogOnce(LogLevel::Error, "render:frame",
                     Format("cannot make a %dx%d frame: %s", w, h, SDL_GetError()));
-        frameTexW_ = w;
-        frameTexH_ = h;
     }
-    SDL_SetRenderTarget(r_, frame_);
+    frameTexW_ = w;
+    frameTexH_ = h;
+    SDL_SetRenderTarget(r_, direct_ ? nullptr : frame_);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
