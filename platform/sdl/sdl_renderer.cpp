@@ -1541,12 +1541,15 @@ void SdlRenderer::Evict(const std::vector<std::string>& keep) {
         if (!needed) spare.push_back(&p);
     }
     // Pictures that more than one scene has shown (an ad banner, shared buttons) stay within the
-    // budget, the most recently used first; the rest go.
+    // budget, the most recently used first, and only while what is needed leaves room for them:
+    // beside a heavy scene they go (and free their share of an atlas page). The rest go.
     std::sort(spare.begin(), spare.end(), [](const Picture* a, const Picture* b) { return a->lastUsed > b->lastUsed; });
+    size_t needed = TextureBytes();
+    for (Picture* p : spare) needed -= std::min(needed, size_t(p->area.w) * p->area.h * 4);
     size_t kept = 0;
     for (Picture* p : spare) {
         size_t bytes = size_t(p->area.w) * p->area.h * 4;
-        if (p->drawnIn.size() >= 2 && kept + bytes <= kKeepBudget) {
+        if (p->drawnIn.size() >= 2 && kept + bytes <= kKeepBudget && needed + kept + bytes <= kLiveBudget) {
             kept += bytes;
             continue;
         }
@@ -2097,6 +2100,17 @@ void SdlRenderer::DrawTextCmd(const DrawText& t) {
     TextImage& img = texts_[key];
     img.lastUsed = frameNo_;
     if (!img.tex) {
+        // A text that grows or shrinks (a dialog's pop) needs an image per size: those of its
+        // other sizes that this frame does not draw go as the new one is made.
+        std::string stem = t.text + '\x1f';
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.lastUsed < frameNo_ && it->first.compare(0, stem.size(), stem) == 0) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         TTF_Font* f = Font(px, t.bold);
         if (!f) return;
         TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT

@@ -129,6 +129,8 @@ public:
     // Bytes kept, at a scene change, of pictures that several scenes show but that neither the
     // new scene nor the next ones need.
     static constexpr size_t kKeepBudget = 8u << 20;
+    // And kept only while all that stays takes no more than this.
+    static constexpr size_t kLiveBudget = 36'000'000;
 
 private:
     struct Picture {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/render/scene_pictures.h"
+#include "engine/ui/text.h"
 #include "platform/sdl/svg_raster.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -447,6 +448,29 @@ TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhol
         Frame();
         Fresh();
     }
+}
+
+TEST_F(PictureCacheTest, ATextThatChangesSizeHoldsOnlyTheImagesOfTheSizesItIsDrawnAt) {
+    // One popping as a dialog's title does, one beside it with the same words at a steady size.
+    auto label = [&](const char* name, float size) {
+        GameObject* g = engine->CreateObject(name, canvas);
+        g->sizeDelta = {600, 120};
+        auto* t = g->AddComponent<Text>();
+        t->text = "Pop";
+        t->fontSize = size;
+        return t;
+    };
+    Text* pop = label("Popping", 20);
+    label("Steady", 30);
+    for (int i = 0; i < 12; ++i) {
+        pop->fontSize = 20.f + 4 * i;
+        Frame();
+    }
+    std::string report = Sdl().CacheReport();
+    EXPECT_NE(report.find("texts 2 ("), std::string::npos) << report;
+    pop->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_GT(Sdl().TextureBytes(), 0u);  // the steady one stays
 }
 
 }  // namespace
