@@ -494,6 +494,26 @@ bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const 
     return true;
 }
 
+void HoldStill(const dul::DrawList& shown, dul::DrawList& next, const PlaceQuad& place) {
+    if (shown.cmds.size() != next.cmds.size()) return;
+    for (size_t i = 0; i < next.cmds.size(); ++i) {
+        const DrawCmd& a = shown.cmds[i];
+        DrawCmd& b = next.cmds[i];
+        if (a.kind != DrawCmd::Kind::Quad || b.kind != DrawCmd::Kind::Quad) continue;
+        DrawCmd moved = b;
+        for (int k = 0; k < 4; ++k) moved.v[k].pos = a.v[k].pos;
+        if (!SameCmd(a, moved) || SameCmd(a, b)) continue;
+        SDL_Vertex qa[4], qb[4];
+        place(a, qa);
+        place(b, qb);
+        bool near = true;
+        for (int k = 0; near && k < 4; ++k)
+            near = std::fabs(qa[k].position.x - qb[k].position.x) < kStillPixels &&
+                   std::fabs(qa[k].position.y - qb[k].position.y) < kStillPixels;
+        if (near) b = a;
+    }
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Window* window, SDL_Surface* surface)
     : r_(r), window_(window), surface_(surface) {
     ttf_ = TTF_Init() == 0;
@@ -590,10 +610,16 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
             }
         std::vector<SDL_Rect> damage;
         SDL_Rect window{0, 0, ow, oh}, area;
+        PlaceQuad place = [this](const DrawCmd& c, SDL_Vertex (&q)[4]) { return PlaceForDamage(c, q); };
+        const dul::DrawList* shown = &list;
+        if (comparable && subBuffer_) {
+            held_.cmds = list.cmds;
+            held_.texts = list.texts;
+            HoldStill(previous_, held_, place);
+            shown = &held_;
+        }
         bool partial = comparable && SDL_IntersectRect(&bounds_, &window, &area) &&
-                       FrameDamage(previous_, list,
-                                   [this](const DrawCmd& c, SDL_Vertex (&q)[4]) { return PlaceForDamage(c, q); },
-                                   area, damage);
+                       FrameDamage(previous_, *shown, place, area, damage);
         if (partial && damage.empty()) {
             // Nothing moved: the window keeps showing the frame it shows, unless a picture being
             // made has just come in.
@@ -616,10 +642,13 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
         Layout(view, ow, oh, offX, offY, fit);
         unsigned long long gen = pictureGen_;
         bool parts = partial && subBuffer_;
-        DrawWindow(list, parts ? &damage : nullptr);
+        // Parts draw the quads held still where the window shows them; a whole frame draws all anew.
+        if (!parts) shown = &list;
+        DrawWindow(*shown, parts ? &damage : nullptr);
         // A picture changed while the parts were drawn: what else shows it is stale.
         if (parts && pictureGen_ != gen) {
             parts = false;
+            shown = &list;
             DrawWindow(list, nullptr);
         }
         presentRects_ = parts ? damage : std::vector<SDL_Rect>{SDL_Rect{0, 0, ow, oh}};
@@ -630,8 +659,8 @@ void SdlRenderer::Render(const dul::DrawList& list, const RenderView& view) {
         presentPending_ = true;
         shownView_ = view;
         if (skipUnchanged_) {
-            previous_.cmds = list.cmds;
-            previous_.texts = list.texts;
+            previous_.cmds = shown->cmds;
+            previous_.texts = shown->texts;
         }
         return;
     }

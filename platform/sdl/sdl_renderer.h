@@ -46,6 +46,14 @@ constexpr size_t kMaxDamageRects = 4;
 bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const PlaceQuad& place, SDL_Rect area,
                  std::vector<SDL_Rect>& out);
 
+// How far a quad's corners may move from where the window shows them and still count as still:
+// a slow pulse or sway then redraws when it has moved a visible part of a pixel, not every frame.
+constexpr float kStillPixels = 0.5f;
+// Puts back in `next` every quad of `shown` that `next` only moved by less than kStillPixels at each
+// corner (same picture, colours and picture coordinates), so the frame draws it where it already is.
+// Lists of different lengths are left as they are.
+void HoldStill(const dul::DrawList& shown, dul::DrawList& next, const PlaceQuad& place);
+
 class SdlRenderer : public dul::Renderer {
 public:
     // Takes ownership of `r`, and of `surface` for an offscreen renderer. `window`: the window the
@@ -258,6 +266,7 @@ private:
     // the last list drawn (a window's capture draws it again into frame_)
     const dul::DrawList* lastList_ = nullptr;
     dul::DrawList previous_;
+    dul::DrawList held_;  // this frame's list with the quads held still where they show
     dul::RenderView lastView_;
     long long capturedFrame_ = -1;
     int outW_ = 0, outH_ = 0;

@@ -654,6 +654,56 @@ TEST(FrameDamage, ChangedCommandsGiveTheirOldAndNewBoundsAndAnythingElseTheWhole
     }
 }
 
+TEST(HoldStill, AQuadMovedLessThanHalfAPixelFromWhereItShowsStaysThereUntilItHasMovedMore) {
+    static Sprite pic;
+    auto at = [](float x, float turn = 0, Color c = {1, 1, 1, 1}) {
+        DrawList l;
+        DrawCmd d;
+        d.sprite = &pic;
+        Vec2 corner[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+        for (int i = 0; i < 4; ++i)
+            d.v[i] = {{x + corner[i].x - turn * corner[i].y, corner[i].y + turn * corner[i].x},
+                      {corner[i].x / 40, 1 - corner[i].y / 40}, c};
+        l.cmds = {d};
+        return l;
+    };
+    dulsdl::PlaceQuad place = [](const DrawCmd& c, SDL_Vertex (&q)[4]) {
+        for (int i = 0; i < 4; ++i) q[i] = {{c.v[i].pos.x, c.v[i].pos.y}, {255, 255, 255, 255}, {c.v[i].uv.x, c.v[i].uv.y}};
+        return false;
+    };
+    struct Case {
+        const char* what;
+        DrawList next;
+        bool held;
+    } cases[] = {
+        {"moved a third of a pixel", at(100.33f), true},
+        {"turned a hair (corners under half a pixel)", at(100, 0.01f), true},
+        {"moved half a pixel", at(100.5f), false},
+        {"moved a pixel", at(101), false},
+        {"moved a little and faded", at(100.2f, 0, {1, 1, 1, 0.5f}), false},
+    };
+    const DrawList shown = at(100);
+    for (Case& k : cases) {
+        DrawList next = k.next;
+        dulsdl::HoldStill(shown, next, place);
+        EXPECT_EQ(next.cmds[0].v[1].pos.x == shown.cmds[0].v[1].pos.x, k.held) << k.what;
+        std::vector<SDL_Rect> damage;
+        ASSERT_TRUE(dulsdl::FrameDamage(shown, next, place, {0, 0, 1000, 1000}, damage)) << k.what;
+        EXPECT_EQ(damage.empty(), k.held) << k.what;
+    }
+    // Small steps add up against what shows: the third third of a pixel redraws.
+    DrawList now = shown;
+    int redraws = 0;
+    for (float x : {100.2f, 100.4f, 100.6f}) {
+        DrawList next = at(x);
+        dulsdl::HoldStill(now, next, place);
+        if (next.cmds[0].v[0].pos.x != now.cmds[0].v[0].pos.x) ++redraws;
+        now = next;
+    }
+    EXPECT_EQ(redraws, 1);
+    EXPECT_FLOAT_EQ(now.cmds[0].v[0].pos.x, 100.6f);
+}
+
 TEST_F(RenderTest, ImagesAndTextsLoadFromSceneData) {
     SceneLoader::LoadScene(*engine, "Data", nlohmann::json::parse(R"({"objects": [
       {"name": "Canvas", "canvas": true, "children": [
