@@ -496,21 +496,36 @@ bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const 
 
 void HoldStill(const dul::DrawList& shown, dul::DrawList& next, const PlaceQuad& place) {
     if (shown.cmds.size() != next.cmds.size()) return;
+    std::vector<size_t> held;
+    std::vector<SDL_Rect> moved;
     for (size_t i = 0; i < next.cmds.size(); ++i) {
         const DrawCmd& a = shown.cmds[i];
-        DrawCmd& b = next.cmds[i];
-        if (a.kind != DrawCmd::Kind::Quad || b.kind != DrawCmd::Kind::Quad) continue;
-        DrawCmd moved = b;
-        for (int k = 0; k < 4; ++k) moved.v[k].pos = a.v[k].pos;
-        if (!SameCmd(a, moved) || SameCmd(a, b)) continue;
+        const DrawCmd& b = next.cmds[i];
+        if (a.kind != DrawCmd::Kind::Quad || b.kind != DrawCmd::Kind::Quad || SameCmd(a, b)) continue;
         SDL_Vertex qa[4], qb[4];
         place(a, qa);
         place(b, qb);
-        bool near = true;
+        DrawCmd only = b;
+        for (int k = 0; k < 4; ++k) only.v[k].pos = a.v[k].pos;
+        bool near = SameCmd(a, only);
         for (int k = 0; near && k < 4; ++k)
             near = std::fabs(qa[k].position.x - qb[k].position.x) < kStillPixels &&
                    std::fabs(qa[k].position.y - qb[k].position.y) < kStillPixels;
-        if (near) b = a;
+        if (near) {
+            held.push_back(i);
+        } else {
+            moved.push_back(Bounds(qa));
+            moved.push_back(Bounds(qb));
+        }
+    }
+    // A part laid over something that does move (a face on a body, a label on a button) moves with
+    // it, so the two never show apart.
+    for (size_t i : held) {
+        SDL_Vertex q[4];
+        place(shown.cmds[i], q);
+        SDL_Rect r = Bounds(q), both;
+        if (std::none_of(moved.begin(), moved.end(), [&](const SDL_Rect& m) { return SDL_IntersectRect(&r, &m, &both); }))
+            next.cmds[i] = shown.cmds[i];
     }
 }
 

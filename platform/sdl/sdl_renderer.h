@@ -46,12 +46,13 @@ constexpr size_t kMaxDamageRects = 4;
 bool FrameDamage(const dul::DrawList& before, const dul::DrawList& after, const PlaceQuad& place, SDL_Rect area,
                  std::vector<SDL_Rect>& out);
 
-// How far a quad's corners may move from where the window shows them and still count as still:
-// a slow pulse or sway then redraws when it has moved a visible part of a pixel, not every frame.
-constexpr float kStillPixels = 0.5f;
+// How far a quad's corners may move from where the window shows them and still count as still
+// (about what snapping an upright picture to whole pixels allows): a slow pulse or sway then
+// redraws when it has moved a pixel, not every frame.
+constexpr float kStillPixels = 1.0f;
 // Puts back in `next` every quad of `shown` that `next` only moved by less than kStillPixels at each
-// corner (same picture, colours and picture coordinates), so the frame draws it where it already is.
-// Lists of different lengths are left as they are.
+// corner (same picture, colours and picture coordinates) and that overlaps nothing that moved more,
+// so the frame draws it where it already is. Lists of different lengths are left as they are.
 void HoldStill(const dul::DrawList& shown, dul::DrawList& next, const PlaceQuad& place);
 
 class SdlRenderer : public dul::Renderer {

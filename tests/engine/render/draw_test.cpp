@@ -654,7 +654,7 @@ TEST(FrameDamage, ChangedCommandsGiveTheirOldAndNewBoundsAndAnythingElseTheWhole
     }
 }
 
-TEST(HoldStill, AQuadMovedLessThanHalfAPixelFromWhereItShowsStaysThereUntilItHasMovedMore) {
+TEST(HoldStill, AQuadMovedLessThanAPixelFromWhereItShowsStaysThereUntilItHasMovedMoreOrSomethingUnderItMoves) {
     static Sprite pic;
     auto at = [](float x, float turn = 0, Color c = {1, 1, 1, 1}) {
         DrawList l;
@@ -677,9 +677,9 @@ TEST(HoldStill, AQuadMovedLessThanHalfAPixelFromWhereItShowsStaysThereUntilItHas
         bool held;
     } cases[] = {
         {"moved a third of a pixel", at(100.33f), true},
-        {"turned a hair (corners under half a pixel)", at(100, 0.01f), true},
-        {"moved half a pixel", at(100.5f), false},
+        {"turned a hair (corners under a pixel)", at(100, 0.02f), true},
         {"moved a pixel", at(101), false},
+        {"turned by more than a pixel at a corner", at(100, 0.03f), false},
         {"moved a little and faded", at(100.2f, 0, {1, 1, 1, 0.5f}), false},
     };
     const DrawList shown = at(100);
@@ -691,17 +691,23 @@ TEST(HoldStill, AQuadMovedLessThanHalfAPixelFromWhereItShowsStaysThereUntilItHas
         ASSERT_TRUE(dulsdl::FrameDamage(shown, next, place, {0, 0, 1000, 1000}, damage)) << k.what;
         EXPECT_EQ(damage.empty(), k.held) << k.what;
     }
-    // Small steps add up against what shows: the third third of a pixel redraws.
+    // Small steps add up against what shows: the step that reaches a whole pixel redraws.
     DrawList now = shown;
     int redraws = 0;
-    for (float x : {100.2f, 100.4f, 100.6f}) {
+    for (float x : {100.4f, 100.8f, 101.2f}) {
         DrawList next = at(x);
         dulsdl::HoldStill(now, next, place);
         if (next.cmds[0].v[0].pos.x != now.cmds[0].v[0].pos.x) ++redraws;
         now = next;
     }
     EXPECT_EQ(redraws, 1);
-    EXPECT_FLOAT_EQ(now.cmds[0].v[0].pos.x, 100.6f);
+    EXPECT_FLOAT_EQ(now.cmds[0].v[0].pos.x, 101.2f);
+    // A part over one that moves a pixel moves with it.
+    DrawList pair = shown, later = at(100.3f);
+    pair.cmds.push_back(at(110).cmds[0]);
+    later.cmds.push_back(at(112).cmds[0]);
+    dulsdl::HoldStill(pair, later, place);
+    EXPECT_FLOAT_EQ(later.cmds[0].v[0].pos.x, 100.3f);
 }
 
 TEST_F(RenderTest, ImagesAndTextsLoadFromSceneData) {
