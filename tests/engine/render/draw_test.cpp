@@ -686,7 +686,11 @@ TEST(HoldStill, AQuadMovedLessThanAPixelFromWhereItShowsStaysThereUntilItHasMove
     for (Case& k : cases) {
         DrawList next = k.next;
         dulsdl::HoldStill(shown, next, place);
-        EXPECT_EQ(next.cmds[0].v[1].pos.x == shown.cmds[0].v[1].pos.x, k.held) << k.what;
+        bool kept = true;
+        for (int i = 0; i < 4; ++i)
+            kept = kept && next.cmds[0].v[i].pos.x == shown.cmds[0].v[i].pos.x &&
+                   next.cmds[0].v[i].pos.y == shown.cmds[0].v[i].pos.y;
+        EXPECT_EQ(kept, k.held) << k.what;
         std::vector<SDL_Rect> damage;
         ASSERT_TRUE(dulsdl::FrameDamage(shown, next, place, {0, 0, 1000, 1000}, damage)) << k.what;
         EXPECT_EQ(damage.empty(), k.held) << k.what;
