@@ -136,6 +136,23 @@ SDL_Vertex At(const SDL_Vertex (&q)[4], float s, float t) {
     return v;
 }
 
+// The part of quad `q`, which shows picture coordinates u0..u1 x v0..v1, that shows the box
+// [lu, hu] x [lv, hv] of the picture: its corners placed in `out` and their picture coordinates in
+// `uv`. False when the two do not overlap.
+bool CutQuad(const SDL_Vertex (&q)[4], float u0, float u1, float v0, float v1, float lu, float hu, float lv,
+             float hv, SDL_Vertex (&out)[4], float (&uv)[4][2]) {
+    float a0 = std::max(lu, std::min(u0, u1)), a1 = std::min(hu, std::max(u0, u1));
+    float b0 = std::max(lv, std::min(v0, v1)), b1 = std::min(hv, std::max(v0, v1));
+    if (a1 <= a0 || b1 <= b0) return false;
+    const float corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+    for (int i = 0; i < 4; ++i) {
+        uv[i][0] = corners[i][0];
+        uv[i][1] = corners[i][1];
+        out[i] = At(q, (uv[i][0] - u0) / (u1 - u0), (uv[i][1] - v0) / (v1 - v0));
+    }
+    return true;
+}
+
 // The range of a quad's side parameter over which a picture coordinate running linearly from a
 // to b stays inside [lo, hi].
 bool Range(float a, float b, float lo, float hi, float& s0, float& s1) {
@@ -1750,14 +1767,11 @@ bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
     // turns of (u, v) -> (v, 1 - u).
     const float box[4][4] = {{0, 0.5f, 0, 0.5f}, {0.5f, 1, 0, 0.5f}, {0.5f, 1, 0.5f, 1}, {0, 0.5f, 0.5f, 1}};
     for (int k = 0; k < 4; ++k) {
-        float a0 = std::max(box[k][0], std::min(u0, u1)), a1 = std::min(box[k][1], std::max(u0, u1));
-        float b0 = std::max(box[k][2], std::min(v0, v1)), b1 = std::min(box[k][3], std::max(v0, v1));
-        if (a1 <= a0 || b1 <= b0) continue;
-        const float corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
         SDL_Vertex sub[4];
+        float uv[4][2];
+        if (!CutQuad(q, u0, u1, v0, v1, box[k][0], box[k][1], box[k][2], box[k][3], sub, uv)) continue;
         for (int i = 0; i < 4; ++i) {
-            float pu = corners[i][0], pv = corners[i][1];
-            sub[i] = At(q, (pu - u0) / (u1 - u0), (pv - v0) / (v1 - v0));
+            float pu = uv[i][0], pv = uv[i][1];
             for (int turn = 0; turn < k; ++turn) {
                 float nu = pv, nv = 1 - pu;
                 pu = nu;
@@ -1865,16 +1879,13 @@ bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
     bool hasMiddle = false;
     // One piece: raster pixels [x0, x1) x [y0, y1), which lie in the texture `dx`, `dy` from there.
     auto piece = [&](float x0, float x1, float y0, float y1, float dx, float dy, bool plain) {
-        float a0 = std::max((p.held.x + x0) / p.fullW, std::min(u0, u1));
-        float a1 = std::min((p.held.x + x1) / p.fullW, std::max(u0, u1));
-        float b0 = std::max((p.held.y + y0) / p.fullH, std::min(v0, v1));
-        float b1 = std::min((p.held.y + y1) / p.fullH, std::max(v0, v1));
-        if (a1 <= a0 || b1 <= b0) return;
-        const float corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
         SDL_Vertex cell[4];
+        float uv[4][2];
+        if (!CutQuad(q, u0, u1, v0, v1, (p.held.x + x0) / p.fullW, (p.held.x + x1) / p.fullW,
+                     (p.held.y + y0) / p.fullH, (p.held.y + y1) / p.fullH, cell, uv))
+            return;
         for (int k = 0; k < 4; ++k) {
-            float pu = corners[k][0], pv = corners[k][1];
-            cell[k] = At(q, (pu - u0) / (u1 - u0), (pv - v0) / (v1 - v0));
+            float pu = uv[k][0], pv = uv[k][1];
             float x = pu * p.fullW - p.held.x + dx, y = pv * p.fullH - p.held.y + dy;
             cell[k].tex_coord = {(x + p.area.x) / tw, (y + p.area.y) / th};
         }
