@@ -15,6 +15,11 @@
 //                its frames 60 to 90), wall and process CPU.
 //   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
 //                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
+//   peaks        live texture bytes sampled after every frame (aim: at most 40 MB), with the
+//                scene and the moment of the peak: over the line with each scene left to open
+//                what it opens by itself (the final scene's rate dialog), and over the whole
+//                game as a player plays it (tests/game/stations/whole_game.input, with the home
+//                dialog and the snapshot's preview). ENTRY_VERBOSE=1: the cache at each peak.
 //
 // Usage: bench_entry [--quick]   (--quick: one repetition, all CPUs only)
 #include <spawn.h>
@@ -40,6 +45,8 @@
 #include "game/app.h"
 #include "game/shell/constants.h"
 #include "game/shell/settings_button.h"
+#include "engine/core/settings.h"
+#include "platform/headless/input_script.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/svg_raster.h"
@@ -83,13 +90,15 @@ struct Game : AssetRoot {
     double markWall = 0, markCpu = 0;
     std::string dataDir;
 
-    Game() {
+    // scripted: as a headless run sets up ads and the bridge, so a script's moments hold.
+    explicit Game(bool scripted = false) {
         SetLogQuiet(true);
         dataDir = std::filesystem::temp_directory_path() / ("dulcino-entry-" + std::to_string(getpid()));
         e.platform().screen = {1080, 1920};
         e.platform().dpi = 440;
         e.platform().dataPath = dataDir;
         dulcino::Options o;  // as a window runs: ad loads come when they come
+        o.headless = scripted;
         dulcino::SetUpEngine(e, o);
         renderer = dulsdl::CreateOffscreenRenderer(e.platform().screen);
         RenderSystem::Of(e)->SetRenderer(renderer.get());
@@ -186,6 +195,108 @@ int ChildLine() {
     }
     std::printf("peak %.0f %.1f\n", peakTex, PeakRssMiB());
     std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Live texture bytes after every frame: the peak, the scene it came in and when, each scene's own
+// peak (in the order first visited), and with ENTRY_VERBOSE the cache as it was at the peak.
+struct PeakWatch {
+    Game& g;
+    long long frames = 0;  // since the run started
+    std::string scene;     // on screen
+    long long sceneFrame = 0;
+    double peak = 0, at = 0, into = 0;
+    std::string peakScene, report;
+    std::vector<std::pair<std::string, double>> perScene;
+    bool verbose = std::getenv("ENTRY_VERBOSE") != nullptr;
+
+    explicit PeakWatch(Game& game) : g(game) {}
+    void Step() {
+        g.Step();
+        ++frames;
+        if (g.e.ActiveSceneName() != scene) {
+            scene = g.e.ActiveSceneName();
+            sceneFrame = frames;
+        }
+        double b = double(g.renderer->TextureBytes());
+        auto it = std::find_if(perScene.begin(), perScene.end(), [&](auto& x) { return x.first == scene; });
+        if (it == perScene.end()) perScene.emplace_back(scene, b);
+        else it->second = std::max(it->second, b);
+        if (b <= peak) return;
+        peak = b;
+        peakScene = scene;
+        at = frames / 60.0;
+        into = (frames - sceneFrame) / 60.0;
+        if (verbose) report = g.sdl().CacheReport();
+    }
+    void Until(const std::string& target, int limit = 2000) {
+        for (int i = 0; i < limit && g.e.ActiveSceneName() != target; ++i) Step();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    // "scenepeak NAME BYTES" per scene, then "peak BYTES SCENE T INTO RSS" (T: seconds since the
+    // run started, INTO: since the scene opened).
+    void Print(const char* run) {
+        for (auto& [name, b] : perScene) std::printf("scenepeak %s %.0f\n", name.c_str(), b);
+        std::printf("peak %.0f %s %.3f %.3f %.1f\n", peak, peakScene.c_str(), at, into, PeakRssMiB());
+        if (verbose)
+            std::fprintf(stderr, "== %s: peak %.2f MB in %s at %.3f s (%.3f s into it)\n%s", run, peak / 1e6,
+                         peakScene.c_str(), at, into, report.c_str());
+        std::fflush(stdout);
+    }
+};
+
+// The line as ChildLine runs it, sampled after every frame; each scene stays 1.5 s, the final scene
+// 4 s, past its rate dialog (at 2 s) and that dialog's pop.
+int ChildPeakLine() {
+    Game g;
+    PeakWatch w(g);
+    g.e.LoadSceneNow("SplashScene");
+    w.Step();
+    w.Until("MainMenuScene");
+    w.Frames(60);
+    for (const char* target : kLine) {
+        LeaveFor(g, target);
+        w.Until("LoadingScene");
+        w.Frames(1);
+        w.Until(target, 400);
+        w.Frames(std::string(target) == "FinalScene" ? 240 : 90);
+    }
+    w.Print("line");
+    std::_Exit(0);
+}
+
+// The pixel lines of the whole-game script are for a 540 × 960 screen; the bench's is twice that.
+constexpr float kScriptScreenScale = 2;
+
+// The whole game as a player plays it (the tests' whole-game script), as a headless run plays it
+// at 1080 × 1920, sampled after every frame.
+int ChildGame() {
+    Game g(true);
+    Settings::LoadFile(Resources::AssetPath("settings.json"));
+    Settings::Override("snapshotFolder", g.dataDir + "/pictures/");
+    InputScript file, script;
+    if (!file.LoadFile(DULCINO_SOURCE_DIR "/tests/game/stations/whole_game.input")) return 1;
+    for (ScriptEvent ev : file.Events()) {
+        if (!ev.byName && ev.key == Key::None) ev.pos = ev.pos * kScriptScreenScale;
+        script.Add(ev);
+    }
+    std::vector<std::string> scenes;
+    int traced = AddTraceSink([&](const std::string& kind, const std::string& detail) {
+        if (kind == "scene") scenes.push_back(detail);
+    });
+    PeakWatch w(g);
+    g.e.LoadSceneNow(g.e.SceneList().empty() ? "SplashScene" : g.e.SceneList()[0]);
+    while (!g.e.platform().quitRequested && !(script.Done() && w.frames / 60.0 > script.LastTime() + 1.0)) {
+        script.Feed(g.e, (w.frames + 1) / 60.0);
+        w.Step();
+    }
+    RemoveTraceSink(traced);
+    std::string path;
+    for (auto& s : scenes) path += " " + s;
+    std::printf("scenes %zu%s\n", scenes.size(), path.c_str());
+    w.Print("whole game");
     std::_Exit(0);
 }
 
@@ -296,12 +407,38 @@ void Memory() {
         std::printf("growth from cycle 1 to %zu: %+.1f %% (aim: within 5 %%)\n", rss.size(),
                     (rss.back() / rss.front() - 1) * 100);
 }
+
+// Live textures sampled after every frame, over the line and over the whole game.
+void Peaks() {
+    for (auto [child, label] : {std::pair{"--child-peak-line", "the line, the final scene for 4 s"},
+                                std::pair{"--child-game", "the whole game as the tests' script plays it"}}) {
+        std::printf("\n-- live textures after every frame: %s\n", label);
+        std::istringstream in(Run("", {child}));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream l(line);
+            std::string kind, name;
+            double a = 0, t = 0, into = 0, rss = 0;
+            if (!(l >> kind)) continue;
+            if (kind == "scenes") {
+                std::printf("%s\n", line.c_str());
+            } else if (kind == "scenepeak" && l >> name >> a) {
+                std::printf("%-18s peak textures %6.1f MB\n", name.c_str(), a / 1e6);
+            } else if (kind == "peak" && l >> a >> name >> t >> into >> rss) {
+                std::printf("%-18s textures %6.1f MB in %s at %.2f s (%.2f s into it), RSS peak %.1f MiB "
+                            "(aim: 40 MB, 150 MiB)\n",
+                            "peak", a / 1e6, name.c_str(), t, into, rss);
+            }
+        }
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 2 && !std::strcmp(argv[1], "--child-cold")) return ChildCold(argv[2]);
     if (argc > 1 && !std::strcmp(argv[1], "--child-line")) return ChildLine();
     if (argc > 1 && !std::strcmp(argv[1], "--child-cycles")) return ChildCycles();
+    if (argc > 1 && !std::strcmp(argv[1], "--child-peak-line")) return ChildPeakLine();
+    if (argc > 1 && !std::strcmp(argv[1], "--child-game")) return ChildGame();
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     g_self = n > 0 ? std::string(path, size_t(n)) : argv[0];
@@ -314,5 +451,6 @@ int main(int argc, char** argv) {
         Entries("0", "taskset -c 0 (1 CPU)", 3);
     }
     Memory();
+    Peaks();
     return 0;
 }
