@@ -212,10 +212,12 @@ struct PeakWatch {
 
     explicit PeakWatch(Game& game) : g(game) {}
     void Step() {
+        // A scene opens at the end of the frame that asks for it: the frame is the old scene's.
+        std::string drawn = g.e.ActiveSceneName();
         g.Step();
         ++frames;
-        if (g.e.ActiveSceneName() != scene) {
-            scene = g.e.ActiveSceneName();
+        if (drawn != scene) {
+            scene = drawn;
             sceneFrame = frames;
         }
         double b = double(g.renderer->TextureBytes());

@@ -37,6 +37,14 @@ constexpr int kGutter = 2;
 constexpr float kCropBelow = 0.8f;
 constexpr int kCropMargin = 2;
 constexpr long long kSettleFrames = 60;
+// A picture shown a little larger than its raster (at most kBriefGrowth times) is drawn from it
+// until that lasts kLastingFrames, so a pop's overshoot rasterises nothing; then it is rasterised
+// once at the top of the growth: where a slow swing turns back (the largest need of its last
+// kTopFrames), or where a picture grown for good stays; after kSwingFrames even while it still grows.
+constexpr float kBriefGrowth = 1.25f;
+constexpr int kLastingFrames = 30;
+constexpr int kTopFrames = 10;
+constexpr int kSwingFrames = 180;
 // Pixels of background work uploaded per frame: preparing never stalls the frames it runs in.
 constexpr double kUploadPixelsPerFrame = 2.5e6;
 
@@ -1319,7 +1327,43 @@ void SdlRenderer::WaitForFrame(const dul::DrawList& list) {
         if (t) Install(*p, t);
 }
 
+void SdlRenderer::TrackGrowth(Picture& p) {
+    float need = p.frameNeed;
+    if (!p.tex || need <= p.q * 1.001f) {
+        p.overFrames = 0;
+        p.recentTop = 0;
+        p.rising = false;
+        p.lastNeed = need;
+        return;
+    }
+    p.rising = p.overFrames == 0 || need > p.lastNeed * 1.0001f;
+    ++p.overFrames;
+    if (need >= p.recentTop || frameNo_ - p.recentTopFrame > kTopFrames) {
+        p.recentTop = need;
+        p.recentTopFrame = frameNo_;
+    }
+    p.lastNeed = need;
+}
+
 void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
+    // Each picture's largest need this frame (once a frame, however many quads show it), and how
+    // long it has been above its raster.
+    std::vector<Picture*> drawn;
+    for (const DrawCmd& c : list.cmds) {
+        if (c.kind != DrawCmd::Kind::Quad || c.texture || !c.sprite || c.sprite->missing) continue;
+        const Sprite& s = *c.sprite;
+        if (s.size.x <= 0 || s.size.y <= 0) continue;
+        Picture& p = Entry(s);
+        float need = ScaleFor(s, ShownScale(c), false);
+        if (p.needFrame == frameNo_) {
+            p.frameNeed = std::max(p.frameNeed, need);
+            continue;
+        }
+        p.needFrame = frameNo_;
+        p.frameNeed = need;
+        drawn.push_back(&p);
+    }
+    for (Picture* p : drawn) TrackGrowth(*p);
     // Everything this frame shows that is not ready is started before anything is waited for,
     // so the pool rasterises it side by side.
     for (const DrawCmd& c : list.cmds) {
@@ -1336,7 +1380,10 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
             p.shownAt = k_;
             p.shownQ = 0;
         }
-        p.shownQ = std::max(p.shownQ, ScaleFor(s, shown, false));
+        // A brief growth is not the size it shows at.
+        float seen = ScaleFor(s, shown, false);
+        bool brief = p.tex && seen > p.q && seen <= p.q * kBriefGrowth;
+        p.shownQ = std::max(p.shownQ, brief ? p.q : seen);
         if (p.drawnIn.empty() || p.drawnIn.back() != scene_)
             if (std::find(p.drawnIn.begin(), p.drawnIn.end(), scene_) == p.drawnIn.end()) p.drawnIn.push_back(scene_);
         if (!p.tex) {
@@ -1375,9 +1422,18 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
                 continue;
             }
         }
-        // A raster that is at least as sharp and not wastefully larger serves.
-        float need = ScaleFor(s, shown, false);
-        if (need > p.q * 1.001f || need * 2 <= p.q) {
+        // A raster that is at least as sharp and not wastefully larger serves, and one a little
+        // less sharp while that does not last.
+        float need = p.frameNeed;
+        bool larger = need > p.q * 1.001f, small = larger && need <= p.q * kBriefGrowth;
+        bool lasted = p.overFrames >= kSwingFrames || (p.overFrames >= kLastingFrames && !p.rising);
+        if (small && !lasted) {
+            larger = false;
+        } else if (small) {
+            q = ScaleFor(s, std::max(need, p.recentTop), false);  // its top, without headroom
+            p.shownQ = std::max(p.shownQ, q);
+        }
+        if (larger || need * 2 <= p.q) {
             if (p.job) {
                 if (!backgroundUpgrades_) RasterPool::Shared().Promote(p.job, kNow);
                 continue;

@@ -168,6 +168,12 @@ private:
         std::vector<std::string> scenes;  // that prepared or drew it since it was made
         std::vector<std::string> drawnIn;  // every scene that drew it
         float shownAt = 0, shownQ = 0;     // the largest scale it was shown at, at view scale shownAt
+        // Its needs above its raster (see TrackGrowth): the frame last seen and its largest need,
+        // the need of the frame before, frames in a row above the raster, the top of the last few.
+        long long needFrame = -1, recentTopFrame = 0;
+        float frameNeed = 0, lastNeed = 0, recentTop = 0;
+        int overFrames = 0;
+        bool rising = false;
         long long lastUsed = 0;
     };
     struct Page {
@@ -208,6 +214,7 @@ private:
     void Evict(const std::vector<std::string>& keep);
     void DropUndrawn();
     void PrepareFrame(const dul::DrawList& list);
+    void TrackGrowth(Picture& p);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;

@@ -450,6 +450,41 @@ TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhol
     }
 }
 
+// A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
+// a picture zoomed in stays larger.
+TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
+    auto rasters = [&](Image* img, const std::vector<float>& scales) {
+        int n = 0;
+        for (float k : scales) {
+            img->gameObject()->localScale = {k, k, 1};
+            Frame();
+            n += Sdl().lastFrameStats().rasterised;
+        }
+        return n;
+    };
+    auto side = [&] { return std::sqrt(double(Sdl().TextureBytes() / 4)); };  // of the square raster
+    Image* img = Box("Pop", {0, 0}, {200, 200}, {1, 1, 1, 1}, "T/Textured");
+    Frame();
+    ASSERT_NEAR(side(), 200, 1);
+    // Popped 10 % for 6 frames, then back, twice: drawn from the raster it has.
+    std::vector<float> pop(6, 1.1f);
+    pop.resize(40, 1.0f);
+    pop.insert(pop.end(), pop.begin(), pop.end());
+    EXPECT_EQ(rasters(img, pop), 0);
+    EXPECT_NEAR(side(), 200, 1);
+    EXPECT_TRUE(At({0, 0}).Near(kWhite));
+    // Grown 10 % for good: rasterised once, at that size, once it has lasted.
+    EXPECT_EQ(rasters(img, std::vector<float>(60, 1.1f)), 1);
+    EXPECT_NEAR(side(), 220, 1.5) << Sdl().CacheReport();
+    // A slow swing of 4 % above that, three times over: once, at its top.
+    std::vector<float> swing;
+    for (int i = 0; i < 3 * 120; ++i) swing.push_back(1.1f * (1.02f - 0.02f * std::cos(i * 3.14159265f / 60)));
+    EXPECT_EQ(rasters(img, swing), 1);
+    EXPECT_NEAR(side(), 1.1 * 1.04 * 200, 1.5) << Sdl().CacheReport();
+    // Twice as large: at once.
+    EXPECT_EQ(rasters(img, {2.2f}), 1);
+}
+
 TEST_F(PictureCacheTest, ATextThatChangesSizeHoldsOnlyTheImagesOfTheSizesItIsDrawnAt) {
     // One popping as a dialog's title does, one beside it with the same words at a steady size.
     auto label = [&](const char* name, float size) {
