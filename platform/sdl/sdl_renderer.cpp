@@ -1275,6 +1275,7 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     p.hollow = t->hollow;
     p.hole = t->hole;
     p.holeColour = t->holeColour;
+    p.holeColourBottom = t->holeColourBottom;
     p.holeSegmentRows = t->holeSegmentRows;
     p.cropChecked = false;
     ++stats_.rasterised;
@@ -1931,7 +1932,6 @@ bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
     const int stride = left + right + 1, seg = std::max(1, p.holeSegmentRows);
     const float xs[4] = {0, float(hx0), float(hx1), float(p.held.w)};
     float tw = float(p.texW), th = float(p.texH);
-    SDL_Vertex middle[4];
     bool hasMiddle = false;
     // One piece: raster pixels [x0, x1) x [y0, y1), which lie in the texture `dx`, `dy` from there.
     auto piece = [&](float x0, float x1, float y0, float y1, float dx, float dy, bool plain) {
@@ -1946,7 +1946,6 @@ bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
             cell[k].tex_coord = {(x + p.area.x) / tw, (y + p.area.y) / th};
         }
         if (plain) {
-            std::copy(cell, cell + 4, middle);
             hasMiddle = true;
         } else {
             Emit(cell);
@@ -1967,11 +1966,29 @@ bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
         Flush();
         batchTex_ = nullptr;
         ++stats_.textureSwitches;
-        const SDL_Color& h = p.holeColour;
-        for (auto& v : middle)
-            v.color = {Uint8(v.color.r * h.r / 255), Uint8(v.color.g * h.g / 255), Uint8(v.color.b * h.b / 255),
-                       Uint8(v.color.a * h.a / 255)};
-        Emit(middle);
+        // In bands of whole rows, one colour each, a level of the shade apart (one band when plain),
+        // so they meet the pieces around them as those meet each other.
+        const SDL_Color &a = p.holeColour, &b = p.holeColourBottom;
+        int levels = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+        const int rows = hy1 - hy0, bands = std::clamp(levels + 1, 1, rows);
+        for (int k = 0; k < bands; ++k) {
+            const int r0 = hy0 + rows * k / bands, r1 = hy0 + rows * (k + 1) / bands;
+            SDL_Vertex band[4];
+            float uv[4][2];
+            if (!CutQuad(q, u0, u1, v0, v1, (p.held.x + hx0) / float(p.fullW), (p.held.x + hx1) / float(p.fullW),
+                         (p.held.y + r0) / float(p.fullH), (p.held.y + r1) / float(p.fullH), band, uv))
+                continue;
+            // The colour of the band's middle row.
+            const float t = rows > 1 ? std::clamp((0.5f * (r0 + r1 - 1) - hy0) / float(rows - 1), 0.f, 1.f) : 0.f;
+            for (SDL_Vertex& v : band) {
+                auto mix = [t](Uint8 top, Uint8 bottom, Uint8 tint) {
+                    return Uint8(std::lround(tint * (top + t * (bottom - top)) / 255));
+                };
+                v.color = {mix(a.r, b.r, v.color.r), mix(a.g, b.g, v.color.g), mix(a.b, b.b, v.color.b),
+                           mix(a.a, b.a, v.color.a)};
+            }
+            Emit(band);
+        }
     }
     return true;
 }

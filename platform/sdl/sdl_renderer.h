@@ -158,7 +158,7 @@ private:
         bool quarter = false;  // its raster is its top-left quarter, drawn four times turned
         bool hollow = false;   // its texture holds what lies around `hole`, drawn as a plain quad
         SDL_Rect hole{0, 0, 0, 0};  // in its raster's pixels
-        SDL_Color holeColour{0, 0, 0, 0};
+        SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};  // its top and bottom rows
         int holeSegmentRows = 0;
         bool listed = false;  // shown by code: kept though no frame drew it yet
         bool plain = false;  // drawn in ways only a plain raster gives (turned picture coordinates)

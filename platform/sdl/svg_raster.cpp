@@ -143,17 +143,46 @@ void Hollow(SvgRequest& r) {
     };
     const int cx = s->w / 2, cy = s->h / 2;
     const Uint32 c = at(cx, cy);
-    // The run of the middle row, then as many rows above and below as hold all of it.
+    // The run of the middle row, then as many rows above and below as are one colour all along
+    // it: that colour, or one shaded evenly from the top row's to the bottom row's (a panel's
+    // gradient), so the middle can be drawn with a colour at each of its corners.
     int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
     while (x0 > 0 && at(x0 - 1, cy) == c) --x0;
     while (x1 < s->w && at(x1, cy) == c) ++x1;
-    auto plainRow = [&](int y) {
-        for (int x = x0; x < x1; ++x)
-            if (at(x, y) != c) return false;
+    auto channel = [](Uint32 v, int k) { return int(v >> (8 * k) & 0xFF); };
+    auto near = [&](Uint32 a, Uint32 b, int tol) {
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(channel(a, k) - channel(b, k)) > tol) return false;
         return true;
     };
-    while (y0 > 0 && plainRow(y0 - 1)) --y0;
-    while (y1 < s->h && plainRow(y1)) ++y1;
+    // One colour along the row, and a step of at most a level from the row beside it.
+    auto evenRow = [&](int y, int beside, bool shaded) {
+        const Uint32 k = at(x0, y);
+        if (shaded ? !near(k, at(x0, beside), 1) : k != c) return false;
+        for (int x = x0 + 1; x < x1; ++x)
+            if (at(x, y) != k) return false;
+        return true;
+    };
+    auto grow = [&](bool shaded) {
+        y0 = cy;
+        y1 = cy + 1;
+        while (y0 > 0 && evenRow(y0 - 1, y0, shaded)) --y0;
+        while (y1 < s->h && evenRow(y1, y1 - 1, shaded)) ++y1;
+    };
+    grow(true);
+    // Shaded evenly: every row within two levels of the straight blend of the top and bottom rows
+    // (the rasteriser steps its gradients a little unevenly).
+    const Uint32 first = at(x0, y0), last = at(x0, y1 - 1);
+    for (int y = y0 + 1; y < y1 - 1; ++y) {
+        const double t = double(y - y0) / (y1 - 1 - y0);
+        bool even = true;
+        for (int k = 0; k < 4 && even; ++k)
+            even = std::abs(channel(at(x0, y), k) - (channel(first, k) + t * (channel(last, k) - channel(first, k)))) <= 2.0;
+        if (!even) {
+            grow(false);
+            break;
+        }
+    }
     // A pixel of the plain area stays along each cut, for the sampling across it.
     if (x1 - x0 < 4 || y1 - y0 < 4 || x0 < 1 || y0 < 1 || x1 > s->w - 1 || y1 > s->h - 1) return;
     if (double(x1 - x0) * (y1 - y0) < kHollowShare * s->w * s->h) return;
@@ -183,8 +212,10 @@ void Hollow(SvgRequest& r) {
             std::memcpy(to + left, row(s, from) + (x1 - 1), size_t(right) * 4);
         }
     Uint8 cr, cg, cb, ca;
-    SDL_GetRGBA(c, s->format, &cr, &cg, &cb, &ca);
+    SDL_GetRGBA(at(x0, y0), s->format, &cr, &cg, &cb, &ca);
     r.holeColour = {cr, cg, cb, ca};
+    SDL_GetRGBA(at(x0, y1 - 1), s->format, &cr, &cg, &cb, &ca);
+    r.holeColourBottom = {cr, cg, cb, ca};
     r.hole = {x0, y0, x1 - x0, y1 - y0};
     r.holeSegmentRows = seg;
     r.hollow = true;

@@ -36,11 +36,12 @@ struct SvgRequest {
     // the rows below it (each a row into it), a clear row, then the columns left and right of it
     // (a column into it) for its rows, cut into segments of `holeSegmentRows` rows
     // laid side by side, each with one row more at either end and followed by a clear column;
-    // `hole` (in the raster's pixels) is all `holeColour`.
+    // `hole` (in the raster's pixels) is `holeColour` in its top row and `holeColourBottom` in
+    // its bottom row, each row one colour, shaded evenly between them.
     bool hollowIfPlainInside = false;
     bool hollow = false;
     SDL_Rect hole{0, 0, 0, 0};
-    SDL_Color holeColour{0, 0, 0, 0};
+    SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};
     int holeSegmentRows = 0;
     // Set: a share of some other work to run on the pool instead of a raster (see Split).
     std::function<void()> task;

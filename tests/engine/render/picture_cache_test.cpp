@@ -450,6 +450,36 @@ TEST_F(PictureCacheTest, APanelWithAPlainMiddleHoldsWhatLiesAroundItAndDrawsWhol
     }
 }
 
+// A dialog's panel is shaded from top to bottom inside: it is drawn as the frame around a middle
+// with a colour at each of its corners. A line across the shade is no part of it.
+TEST_F(PictureCacheTest, APanelShadedEvenlyInsideHoldsWhatLiesAroundItAndDrawsItsShade) {
+    const char* shade = R"svg(<defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="10" x2="0" y2="290">)svg"
+                        R"svg(<stop offset="0" stop-color="#0000FF"/><stop offset="1" stop-color="#00C8FF"/></linearGradient></defs>)svg"
+                        R"svg(<rect width="400" height="300" fill="#FF0000"/><rect x="10" y="10" width="380" height="280" fill="url(#g)"/>)svg";
+    Svg("T/Shaded", 400, 300, shade);
+    Svg("T/Lined", 400, 300, std::string(shade) + R"(<rect x="10" y="60" width="380" height="3" fill="#00FF00"/>)");
+    const size_t whole = size_t(400) * 300 * 4;
+    for (const char* picture : {"T/Shaded", "T/Lined"}) {
+        SCOPED_TRACE(picture);
+        Image* img = Box("Panel", {0, 0}, {400, 300}, {1, 1, 1, 1}, picture);
+        Frame();
+        Frame();
+        // Raster row y shows at 150 - y; the shade runs from row 10 to row 289.
+        for (float y : {12.f, 100.f, 150.f, 200.f, 287.f}) {
+            int g = int(std::lround(200 * (y - 10) / 280));
+            EXPECT_TRUE(At({-100, 150 - y}).Near({0, g, 255}, 6)) << y << ": " << At({-100, 150 - y});
+        }
+        EXPECT_TRUE(At({0, 149}).Near(kRed));
+        EXPECT_LT(Sdl().TextureBytes(), whole * 3 / 4) << Sdl().CacheReport();
+        if (std::string(picture) == "T/Lined") {
+            EXPECT_TRUE(At({100, 150 - 61.5f}).Near(kGreen)) << At({100, 88.5f});
+        }
+        engine->Destroy(img->gameObject());
+        Frame();
+        Fresh();
+    }
+}
+
 // A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
 // a picture zoomed in stays larger.
 TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
