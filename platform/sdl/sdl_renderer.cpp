@@ -197,7 +197,7 @@ SDL_Rect PlacedCrop(const ScenePicture& sp, Vec2 canvas, int fullW, int fullH) {
     return {0, 0, 0, 0};
 }
 
-// --- filling turned quarter-raster quads straight into an ARGB8888 surface
+// --- our own fill of quads straight into an ARGB8888 surface
 
 // x / 255 rounded, for two 8-bit lanes of 16 bits each (0x00FF00FF) holding products up to 255².
 inline uint32_t Div255Lanes(uint32_t x) {
@@ -213,28 +213,36 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     return (ag << 8) | rb;
 }
 
-// What one band of rows of a quarter fill needs. Per pixel centre (x + 0.5, y + 0.5): the quad's
-// own (s, t) in [0, 1]² and the whole picture's raster position (X, Y), both affine in (x, y).
-struct QuarterFill {
-    const uint8_t* src = nullptr;  // the texture's texels, ARGB8888
+}  // namespace
+
+// One quad as the fill draws it. Per pixel centre (x + 0.5, y + 0.5): the quad's own (s, t) in
+// [0, 1]² and a position (X, Y) on its picture, both affine in (x, y). (X, Y) is in texels, or
+// for a quarter raster in the whole picture's raster pixels, folded onto the quarter it shows.
+struct QuadFill {
+    const uint8_t* src = nullptr;  // the texture's texels, ARGB8888; null: a flat colour
     int srcPitch = 0;
-    int texelX0 = 0, texelY0 = 0, texelX1 = 0, texelY1 = 0;  // the quarter's texels (inclusive)
-    uint8_t* dst = nullptr;  // the frame's pixels, ARGB8888
-    int dstPitch = 0;
-    int clipX0 = 0, clipX1 = 0;  // columns that may be written, [x0, x1)
+    int texelX0 = 0, texelY0 = 0, texelX1 = 0, texelY1 = 0;  // the texels it may read (inclusive)
+    int clipX0 = 0, clipX1 = 0, y0 = 0, y1 = 0;  // the pixels it may write, [x0, x1) × [y0, y1)
     double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
     double X0 = 0, Xx = 0, Xy = 0, Y0 = 0, Yx = 0, Yy = 0;
-    double side = 0;               // the whole raster's side: the fold is about its middle
-    double offX = 0, offY = 0;     // raster pixels to texels
+    bool quarter = false;
+    double side = 0;            // a quarter raster's whole side: the fold is about its middle
+    double offX = 0, offY = 0;  // raster pixels to texels
     uint32_t mod[4] = {255, 255, 255, 255};  // b, g, r, a of the quad's colour
     bool modulated = false;
+    bool nearest = false;  // shown one texel to a pixel on whole pixels
+    bool copy = false;     // an opaque picture at full alpha: it replaces what lies under it
+    uint32_t colour = 0;   // a flat quad's, ARGB
+    double pixels = 0;     // about how many it covers
 };
+
+namespace {
 
 // The four texels around a point filtered by (wx, wy) / 256, tinted, over `d` as SDL blends: the
 // picture times its alpha, the frame times the rest; the frame's alpha becomes a + (1 - a) times
 // its own.
 inline uint32_t BlendTexels(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wx, uint32_t wy,
-                            uint32_t d, const QuarterFill& f) {
+                            uint32_t d, const QuadFill& f) {
     uint32_t c = Mix(Mix(p00, p01, wx), Mix(p10, p11, wx), wy);
     uint32_t a = c >> 24;
     if (f.modulated) {
@@ -292,10 +300,11 @@ inline uint32_t BlendTexelsSse(uint32_t p00, uint32_t p01, uint32_t p10, uint32_
 }
 #endif
 
-// The columns [x0, x1) whose centres c satisfy 0 <= a + k c <= 1, within [lo, hi).
-void Inside(double a, double k, int& lo, int& hi) {
+// The columns [lo, hi) whose centres c satisfy 0 <= a + k c < 1 (a pixel on the edge between two
+// quads cut from one belongs to one of them only). `down`: how a runs with the row where k is 0.
+void Inside(double a, double k, double down, int& lo, int& hi) {
     if (std::fabs(k) < 1e-12) {
-        if (a < 0 || a > 1) hi = lo;
+        if (down >= 0 ? (a < 0 || a >= 1) : (a <= 0 || a > 1)) hi = lo;
         return;
     }
     double c0 = -a / k, c1 = (1 - a) / k;
@@ -304,32 +313,100 @@ void Inside(double a, double k, int& lo, int& hi) {
     hi = std::min(hi, int(std::ceil(std::min(c1 - 0.5, 1e9))));
 }
 
-void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
-    constexpr int64_t kOne = 1 << 16;
-    const int64_t side = std::llround(f.side * kOne), half = side / 2;
-    const int64_t offX = std::llround(f.offX * kOne) - kOne / 2, offY = std::llround(f.offY * kOne) - kOne / 2;
-    const int64_t dX = std::llround(f.Xx * kOne), dY = std::llround(f.Yx * kOne);
-    const int64_t lowX = int64_t(f.texelX0) << 16, highX = int64_t(f.texelX1) << 16;
-    const int64_t lowY = int64_t(f.texelY0) << 16, highY = int64_t(f.texelY1) << 16;
+// Pixels [x, end) of one row of a textured quad from 16.16 texel positions (px, py) stepping by
+// (sx, sy), clamped to the texels it may read.
+inline void FillRun(const QuadFill& f, uint32_t* out, int x, int end, int32_t px, int32_t py, int32_t sx,
+                    int32_t sy) {
     // Copied out of `f`: the frame's pixels written below could alias it, so the compiler would
     // read it again for every pixel.
     const uint8_t* const src = f.src;
     const size_t pitch = size_t(f.srcPitch);
     const int lastX = f.texelX1, lastY = f.texelY1;
+    const int32_t lx = f.texelX0 << 16, hx = f.texelX1 << 16, ly = f.texelY0 << 16, hy = f.texelY1 << 16;
     const bool modulated = f.modulated;
 #if defined(__SSE2__)
     const __m128i mod = _mm_setr_epi16(short(f.mod[0]), short(f.mod[1]), short(f.mod[2]), short(f.mod[3]), 0, 0, 0, 0);
 #endif
+    if (f.nearest) {
+        // One texel to a pixel along the row: the texels as they are, where no tint changes them
+        // and they cover what is under them.
+        if (f.copy && sx == 0x10000 && sy == 0 && !modulated && py >= ly && py <= hy && px >= lx &&
+            px + int64_t(end - x - 1) * sx <= hx) {
+            std::memcpy(out + x, reinterpret_cast<const uint32_t*>(src + size_t(py >> 16) * pitch) + (px >> 16),
+                        size_t(end - x) * 4);
+            return;
+        }
+        for (; x < end; ++x, px += sx, py += sy) {
+            const int ix = std::clamp(px, lx, hx) >> 16, iy = std::clamp(py, ly, hy) >> 16;
+            const uint32_t p = reinterpret_cast<const uint32_t*>(src + size_t(iy) * pitch)[ix];
+            if ((p >> 24) == 0) continue;
+#if defined(__SSE2__)
+            out[x] = BlendTexelsSse(p, p, p, p, 0, 0, out[x], modulated, mod);
+#else
+            out[x] = BlendTexels(p, p, p, p, 0, 0, out[x], f);
+#endif
+        }
+        return;
+    }
+    for (; x < end; ++x, px += sx, py += sy) {
+        const int32_t u = std::clamp(px, lx, hx), v = std::clamp(py, ly, hy);
+        const int ix = int(u >> 16), iy = int(v >> 16), ix1 = ix + (ix < lastX);
+        const uint32_t* r0 = reinterpret_cast<const uint32_t*>(src + size_t(iy) * pitch);
+        const uint32_t* r1 = reinterpret_cast<const uint32_t*>(src + size_t(iy + (iy < lastY)) * pitch);
+        const uint32_t p00 = r0[ix], p01 = r0[ix1], p10 = r1[ix], p11 = r1[ix1];
+        if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
+        const uint32_t wx = uint32_t(u >> 8) & 255, wy = uint32_t(v >> 8) & 255;
+        // Filtered as stored, as a GPU filters the same texture: the rasteriser gives clear
+        // texels the colour of their neighbours, so edges take no dark fringe.
+#if defined(__SSE2__)
+        out[x] = BlendTexelsSse(p00, p01, p10, p11, wx, wy, out[x], modulated, mod);
+#else
+        out[x] = BlendTexels(p00, p01, p10, p11, wx, wy, out[x], f);
+#endif
+    }
+}
+
+// Pixels [x, end) of one row of a flat quad.
+inline void FillFlat(const QuadFill& f, uint32_t* out, int x, int end) {
+    const uint32_t c = f.colour, a = c >> 24;
+    if (a == 255) {
+        std::fill(out + x, out + end, c);
+        return;
+    }
+    const uint32_t rb = (c & 0xFF00FF) * a, ag = (((c >> 8) & 0xFF) | 0xFF0000) * a, keep = 255 - a;
+    for (; x < end; ++x) {
+        const uint32_t d = out[x];
+        out[x] = (Div255Lanes(ag + ((d >> 8) & 0xFF00FF) * keep) << 8) | Div255Lanes(rb + (d & 0xFF00FF) * keep);
+    }
+}
+
+// Rows [y0, y1) of a quad, into ARGB8888 pixels.
+void FillRows(const QuadFill& f, uint8_t* dst, int dstPitch, int y0, int y1) {
+    constexpr int64_t kOne = 1 << 16;
+    // Bilinear weights are about texel centres; a nearest texel is the one the position is in.
+    const int64_t centre = f.nearest ? 0 : kOne / 2;
+    const int64_t side = std::llround(f.side * kOne), half = side / 2;
+    const int64_t offX = std::llround(f.offX * kOne) - centre, offY = std::llround(f.offY * kOne) - centre;
+    const int64_t dX = std::llround(f.Xx * kOne), dY = std::llround(f.Yx * kOne);
     for (int y = y0; y < y1; ++y) {
         double cy = y + 0.5;
         int x0 = f.clipX0, x1 = f.clipX1;
-        Inside(f.s0 + f.sy * cy, f.sx, x0, x1);
-        Inside(f.t0 + f.ty * cy, f.tx, x0, x1);
+        Inside(f.s0 + f.sy * cy, f.sx, f.sy, x0, x1);
+        Inside(f.t0 + f.ty * cy, f.tx, f.ty, x0, x1);
         if (x1 <= x0) continue;
+        uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstPitch);
+        if (!f.src) {
+            FillFlat(f, out, x0, x1);
+            continue;
+        }
         double cx = x0 + 0.5;
         int64_t X = std::llround((f.X0 + f.Xx * cx + f.Xy * cy) * kOne);
         int64_t Y = std::llround((f.Y0 + f.Yx * cx + f.Yy * cy) * kOne);
-        uint32_t* out = reinterpret_cast<uint32_t*>(f.dst + size_t(y) * f.dstPitch);
+        // 16.16 texel positions of a picture at most kMaxPictureSide a side fit 32 bits.
+        if (!f.quarter) {
+            FillRun(f, out, x0, x1, int32_t(X + offX), int32_t(Y + offY), int32_t(dX), int32_t(dY));
+            continue;
+        }
         for (int x = x0; x < x1;) {
             // A run of pixels in one quarter: the top-right, bottom-right and bottom-left ones are
             // the top-left one turned, each an affine walk of its own.
@@ -351,34 +428,13 @@ void FillQuarterRows(const QuarterFill& f, int y0, int y1) {
             } else {
                 fx = side - Y, fy = X, ex = -dY, ey = dX;
             }
-            fx += offX;
-            fy += offY;
             X += dX * n;
             Y += dY * n;
-            // 16.16 texel positions of a picture at most kMaxPictureSide a side fit 32 bits.
-            int32_t px = int32_t(fx), py = int32_t(fy);
-            const int32_t sx = int32_t(ex), sy = int32_t(ey);
-            const int32_t lx = int32_t(lowX), hx = int32_t(highX), ly = int32_t(lowY), hy = int32_t(highY);
-            for (const int end = x + n; x < end; ++x, px += sx, py += sy) {
-                const int32_t u = std::clamp(px, lx, hx), v = std::clamp(py, ly, hy);
-                const int ix = int(u >> 16), iy = int(v >> 16), ix1 = ix + (ix < lastX);
-                const uint32_t* r0 = reinterpret_cast<const uint32_t*>(src + size_t(iy) * pitch);
-                const uint32_t* r1 = reinterpret_cast<const uint32_t*>(src + size_t(iy + (iy < lastY)) * pitch);
-                const uint32_t p00 = r0[ix], p01 = r0[ix1], p10 = r1[ix], p11 = r1[ix1];
-                if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
-                const uint32_t wx = uint32_t(u >> 8) & 255, wy = uint32_t(v >> 8) & 255;
-                // Filtered as stored, as a GPU filters the same texture: the rasteriser gives clear
-                // texels the colour of their neighbours, so edges take no dark fringe.
-#if defined(__SSE2__)
-                out[x] = BlendTexelsSse(p00, p01, p10, p11, wx, wy, out[x], modulated, mod);
-#else
-                out[x] = BlendTexels(p00, p01, p10, p11, wx, wy, out[x], f);
-#endif
-            }
+            FillRun(f, out, x, x + n, int32_t(fx + offX), int32_t(fy + offY), int32_t(ex), int32_t(ey));
+            x += n;
         }
     }
 }
-
 // Rasters started before a renderer existed, by picture path, until one takes them over.
 struct Ahead {
     std::unordered_map<std::string, RasterPool::Ticket> jobs;
@@ -862,6 +918,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
                     }
                     q[i].tex_coord = {v.uv.x, v.uv.y};
                 }
+                fillArea_ = res.pic ? res.pic->area : SDL_Rect{0, 0, 0, 0};
                 if (res.pic && res.tex && res.pic->quarter && (FillQuarters(q, *res.pic) || EmitQuarters(q, *res.pic)))
                     break;
                 if (res.pic && res.tex && res.pic->hollow && EmitHollow(q, *res.pic)) break;
@@ -900,6 +957,7 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
         }
     }
     Flush();
+    RunFills();
     SDL_RenderSetClipRect(r_, nullptr);
     if (againPass_) return;
     if (frameNo_ % 60 == 0) DropDeadUploads();
@@ -1050,11 +1108,13 @@ void SdlRenderer::WaitFor(Picture& p) {
 }
 
 void SdlRenderer::Drop(Picture& p) {
+    RunFills();  // they may read its texture
     ++pictureGen_;
     if (p.tex) {
         if (p.page >= 0) {
             Page& pg = pages_[size_t(p.page)];
             if (--pg.live <= 0 && pg.tex) {
+                readable_.erase(pg.tex);
                 SDL_DestroyTexture(pg.tex);
                 pg = Page{};
             }
@@ -1104,23 +1164,50 @@ void SdlRenderer::CompactPages() {
     for (int i : sparse) before += double(pages_[size_t(i)].w) * pages_[size_t(i)].h;
     // Worth a copy only when it frees a good part of what they hold.
     if (height > kAtlasPage || double(width) * height > 0.7 * before) return;
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) return;
-    SDL_Texture* was = SDL_GetRenderTarget(r_);
-    SDL_SetRenderTarget(r_, t);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    for (size_t i = 0; i < move.size(); ++i) {
-        SDL_SetTextureBlendMode(move[i]->tex, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r_, move[i]->tex, &move[i]->area, &at[i]);
+    SDL_Texture* t = nullptr;
+    if (software_) {
+        // Pages fills read are streaming: their pixels copied row by row.
+        t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        QuadFill to;
+        if (!t) return;
+        if (!Lock(t, to)) {
+            SDL_DestroyTexture(t);
+            return;
+        }
+        uint8_t* dst = const_cast<uint8_t*>(to.src);
+        for (int row = 0; row < height; ++row) std::memset(dst + size_t(row) * to.srcPitch, 0, size_t(width) * 4);
+        for (size_t i = 0; i < move.size(); ++i) {
+            QuadFill from;
+            if (!readable_.count(move[i]->tex) || !Lock(move[i]->tex, from)) {
+                SDL_DestroyTexture(t);
+                return;
+            }
+            const SDL_Rect &a = move[i]->area, &b = at[i];
+            for (int row = 0; row < a.h; ++row)
+                std::memcpy(dst + size_t(b.y + row) * to.srcPitch + size_t(b.x) * 4,
+                            from.src + size_t(a.y + row) * from.srcPitch + size_t(a.x) * 4, size_t(a.w) * 4);
+        }
+        readable_.insert(t);
+    } else {
+        t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!t) return;
+        SDL_Texture* was = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, t);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        for (size_t i = 0; i < move.size(); ++i) {
+            SDL_SetTextureBlendMode(move[i]->tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r_, move[i]->tex, &move[i]->area, &at[i]);
+        }
+        SDL_SetRenderTarget(r_, was);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetRenderTarget(r_, was);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     for (int i : sparse) {
+        readable_.erase(pages_[size_t(i)].tex);
         SDL_DestroyTexture(pages_[size_t(i)].tex);
         pages_[size_t(i)] = Page{};
     }
@@ -1171,10 +1258,15 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
             shelf = std::max(shelf, h);
         }
         int height = y + shelf;
-        SDL_Texture* t = height > 0 ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+        // The software renderer's pages are streaming, in the frame's format: fills read them.
+        const Uint32 format = software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+        SDL_Texture* t = height > 0 ? SDL_CreateTexture(r_, format,
+                                                        software_ ? SDL_TEXTUREACCESS_STREAMING
+                                                                  : SDL_TEXTUREACCESS_STATIC,
                                                         width, height)
                                     : nullptr;
         if (!t) break;  // they get textures of their own
+        if (software_) readable_.insert(t);
         std::vector<Uint32> clear(size_t(width) * height, 0);
         SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -1194,8 +1286,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
         }
         for (auto& [i, r] : at) {
             SDL_Surface* s = batch[i].second->result;
-            SDL_Surface* conv =
-                s->format->format == SDL_PIXELFORMAT_ABGR8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_Surface* conv = s->format->format == format ? s : SDL_ConvertSurfaceFormat(s, format, 0);
             if (!conv) continue;
             SDL_UpdateTexture(t, &r, conv->pixels, conv->pitch);
             if (conv != s) SDL_FreeSurface(conv);
@@ -1211,6 +1302,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
             batch[i].second = nullptr;
         }
         if (pages_[size_t(page)].live == 0) {
+            readable_.erase(t);
             SDL_DestroyTexture(t);
             pages_[size_t(page)] = Page{};
         }
@@ -1246,7 +1338,7 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     }
     if (!placed) {  // else PackAtlas put it in a page
         Drop(p);
-        SDL_Texture* tex = software_ && t->quarter ? MakeReadableTexture(r_, surf) : nullptr;
+        SDL_Texture* tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
         if (tex) readable_.insert(tex);
         else tex = MakeTexture(r_, surf);
         if (!tex) {
@@ -1486,7 +1578,9 @@ SdlRenderer::Resolved SdlRenderer::Resolve(const DrawCmd& c) {
                 const_cast<Sprite&>(s).size = {float(surf->w), float(surf->h)};  // a bitmap's native size is its own
             p.size = s.size;
             ++pictureGen_;
-            p.tex = MakeTexture(r_, surf);
+            p.tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
+            if (p.tex) readable_.insert(p.tex);
+            else p.tex = MakeTexture(r_, surf);
             p.area = {0, 0, surf->w, surf->h};
             p.texW = surf->w;
             p.texH = surf->h;
@@ -1841,28 +1935,42 @@ bool SdlRenderer::EmitQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
     return true;
 }
 
-bool SdlRenderer::FillQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
-    if (!softwareFills_ || !direct_ || !readable_.count(p.tex) || clipEmpty_ || p.fullW != p.fullH) return false;
+bool SdlRenderer::PlaceFill(QuadFill& f, const SDL_Vertex (&q)[4], double W, double H, bool& empty) const {
+    empty = false;
     auto near = [](float a, float b, float tol) { return std::fabs(a - b) < tol; };
     for (int i = 1; i < 4; ++i)
         if (std::memcmp(&q[i].color, &q[0].color, sizeof(SDL_Color)) != 0) return false;
     const SDL_FPoint &p0 = q[0].position, &p1 = q[1].position, &p2 = q[2].position, &p3 = q[3].position;
     const SDL_FPoint &t0 = q[0].tex_coord, &t1 = q[1].tex_coord, &t2 = q[2].tex_coord, &t3 = q[3].tex_coord;
-    if (!near(p2.x, p1.x + p3.x - p0.x, 0.5f) || !near(p2.y, p1.y + p3.y - p0.y, 0.5f) ||
-        !near(t2.x, t1.x + t3.x - t0.x, 1e-4f) || !near(t2.y, t1.y + t3.y - t0.y, 1e-4f))
-        return false;
+    if (!near(p2.x, p1.x + p3.x - p0.x, 0.5f) || !near(p2.y, p1.y + p3.y - p0.y, 0.5f)) return false;
+    if (W > 0 && (!near(t2.x, t1.x + t3.x - t0.x, 1e-4f) || !near(t2.y, t1.y + t3.y - t0.y, 1e-4f))) return false;
+    const SDL_Color& c = q[0].color;
     double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p3.x - p0.x, by = p3.y - p0.y;
     double det = ax * by - ay * bx;
-    if (std::fabs(det) < 1e-6) return true;  // no area: nothing shows
-    // (x, y) = p0 + s a + t b, inverted; then the picture's raster position from (s, t).
-    QuarterFill f;
+    SDL_Rect clip = clips_.empty() ? bounds_ : clips_.back();
+    SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    // No area, nothing of it shows, or all of it clear: nothing to draw.
+    if (std::fabs(det) < 1e-6 || c.a == 0 || !SDL_IntersectRect(&clip, &whole, &clip)) {
+        empty = true;
+        return true;
+    }
+    f.y0 = std::max(clip.y, int(std::floor(minY)));
+    f.y1 = std::min(clip.y + clip.h, int(std::ceil(maxY)) + 1);
+    f.clipX0 = clip.x;
+    f.clipX1 = clip.x + clip.w;
+    if (f.y1 <= f.y0) {
+        empty = true;
+        return true;
+    }
+    f.pixels = std::min(std::fabs(det), double(f.y1 - f.y0) * clip.w);
+    // (x, y) = p0 + s a + t b, inverted; then the picture's position from (s, t).
     f.sx = by / det;
     f.sy = -bx / det;
     f.s0 = -(p0.x * f.sx + p0.y * f.sy);
     f.tx = -ay / det;
     f.ty = ax / det;
     f.t0 = -(p0.x * f.tx + p0.y * f.ty);
-    const double W = p.fullW, H = p.fullH;
     double du = (t1.x - t0.x) * W, dv = (t3.x - t0.x) * W, eu = (t1.y - t0.y) * H, ev = (t3.y - t0.y) * H;
     f.X0 = t0.x * W + du * f.s0 + dv * f.t0;
     f.Xx = du * f.sx + dv * f.tx;
@@ -1870,54 +1978,125 @@ bool SdlRenderer::FillQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
     f.Y0 = t0.y * H + eu * f.s0 + ev * f.t0;
     f.Yx = eu * f.sx + ev * f.tx;
     f.Yy = eu * f.sy + ev * f.ty;
-    f.side = W;
+    f.mod[0] = c.b;
+    f.mod[1] = c.g;
+    f.mod[2] = c.r;
+    f.mod[3] = c.a;
+    f.modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    f.colour = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    return true;
+}
+
+bool SdlRenderer::Lock(SDL_Texture* tex, QuadFill& f) {
+    // The software renderer's lock of a streaming texture hands out its own pixels, which stay
+    // where they are while it lives: nothing is copied, and nothing needs the lock held.
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) return false;
+    SDL_UnlockTexture(tex);
+    f.src = static_cast<const uint8_t*>(px);
+    f.srcPitch = pitch;
+    return true;
+}
+
+void SdlRenderer::AddFill(const QuadFill& f) {
+    // What SDL holds queued is drawn first: the fill lands in draw order.
+    Flush();
+    SDL_RenderFlush(r_);
+    fills_.push_back(f);
+    ++stats_.fills;
+}
+
+bool SdlRenderer::FillQuarters(const SDL_Vertex (&q)[4], const Picture& p) {
+    if (!softwareFills_ || !direct_ || !readable_.count(p.tex) || clipEmpty_ || p.fullW != p.fullH) return false;
+    QuadFill f;
+    bool empty = false;
+    if (!PlaceFill(f, q, p.fullW, p.fullH, empty)) return false;
+    if (empty) return true;
+    f.quarter = true;
+    f.side = p.fullW;
     f.offX = p.area.x - p.held.x;
     f.offY = p.area.y - p.held.y;
     f.texelX0 = p.area.x;
     f.texelY0 = p.area.y;
     f.texelX1 = p.area.x + p.area.w - 1;
     f.texelY1 = p.area.y + p.area.h - 1;
-    const SDL_Color& c = q[0].color;
-    f.mod[0] = c.b;
-    f.mod[1] = c.g;
-    f.mod[2] = c.r;
-    f.mod[3] = c.a;
-    f.modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    if (c.a == 0) return true;
-    SDL_Rect clip = clips_.empty() ? bounds_ : clips_.back();
-    SDL_Rect whole{0, 0, surface_->w, surface_->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;
-    float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
-    int y0 = std::max(clip.y, int(std::floor(minY))), y1 = std::min(clip.y + clip.h, int(std::ceil(maxY)) + 1);
-    if (y1 <= y0) return true;
-    f.clipX0 = clip.x;
-    f.clipX1 = clip.x + clip.w;
-    // What SDL holds queued is drawn first: the fill lands in draw order.
-    Flush();
-    SDL_RenderFlush(r_);
-    void* px = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(p.tex, nullptr, &px, &pitch) != 0) return false;
-    f.src = static_cast<const uint8_t*>(px);
-    f.srcPitch = pitch;
-    f.dst = static_cast<uint8_t*>(surface_->pixels);
-    f.dstPitch = surface_->pitch;
-    // A large quad in bands of rows across the raster pool (as many as the process has CPUs).
+    if (!Lock(p.tex, f)) return false;
+    AddFill(f);
+    return true;
+}
+
+bool SdlRenderer::FillQuad(const SDL_Vertex (&quad)[4]) {
+    if (!softwareFills_ || !direct_ || clipEmpty_ || (batchTex_ && !readable_.count(batchTex_))) return false;
+    QuadFill f;
+    bool empty = false;
+    SDL_Vertex q[4];
+    std::copy(quad, quad + 4, q);
+    int tw = 0, th = 0;
+    if (batchTex_) {
+        SDL_QueryTexture(batchTex_, nullptr, nullptr, &tw, &th);
+        // Shown at its raster's size: each pixel one texel, as SDL copies it. Not the pieces of one
+        // picture, whose texels need not all line up alike.
+        f.nearest = !piecewise_ && SnapToTexels(q, tw, th);
+    }
+    if (!PlaceFill(f, q, tw, th, empty)) return false;
+    if (empty) return true;
+    if (!batchTex_) {
+        f.copy = q[0].color.a == 255;
+        AddFill(f);
+        return true;
+    }
+    if (f.nearest) {
+        // Exactly a texel a pixel from its top left corner on (a raster's sides are rounded up, so
+        // it can hold a texel more than shown): whole rows copy as they are.
+        const double xa = std::min(q[0].position.x, q[1].position.x), ya = std::min(q[0].position.y, q[3].position.y);
+        const double Xa = f.X0 + f.Xx * xa + f.Xy * ya, Ya = f.Y0 + f.Yx * xa + f.Yy * ya;
+        f.Xx = f.Yy = 1;
+        f.Xy = f.Yx = 0;
+        f.X0 = Xa - xa;
+        f.Y0 = Ya - ya;
+    }
+    SDL_Rect area = fillArea_, whole{0, 0, tw, th};
+    if (area.w <= 0 || !SDL_IntersectRect(&area, &whole, &area)) area = whole;
+    f.texelX0 = area.x;
+    f.texelY0 = area.y;
+    f.texelX1 = area.x + area.w - 1;
+    f.texelY1 = area.y + area.h - 1;
+    f.copy = q[0].color.a == 255 && opaque_.count(batchTex_);
+    if (!Lock(batchTex_, f)) return false;
+    AddFill(f);
+    return true;
+}
+
+void SdlRenderer::RunFills() {
+    if (fills_.empty()) return;
+    int y0 = fills_[0].y0, y1 = fills_[0].y1;
+    double pixels = 0;
+    for (const QuadFill& f : fills_) {
+        y0 = std::min(y0, f.y0);
+        y1 = std::max(y1, f.y1);
+        pixels += f.pixels;
+    }
+    uint8_t* dst = static_cast<uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch;
+    // Bands of rows, each drawing every quad that reaches it in order: draw order holds in every
+    // band, and no two bands write one pixel.
+    auto band = [&](int b0, int b1) {
+        for (const QuadFill& f : fills_) {
+            int a = std::max(b0, f.y0), b = std::min(b1, f.y1);
+            if (a < b) FillRows(f, dst, pitch, a, b);
+        }
+    };
     const int cpus = RasterPool::Shared().threads();
-    const double pixels = double(y1 - y0) * (f.clipX1 - f.clipX0);
     // Some shares more than threads: whoever is done first takes the next.
     const int parts = cpus > 1 && pixels > kSplitFillPixels ? std::min(4 * cpus, (y1 - y0 + 31) / 32) : 1;
     if (parts > 1) {
-        const int band = ((y1 - y0 + parts - 1) / parts + 31) / 32 * 32;
-        RasterPool::Shared().Split(parts, [&](int i) {
-            FillQuarterRows(f, std::min(y1, y0 + i * band), std::min(y1, y0 + (i + 1) * band));
-        });
+        const int rows = ((y1 - y0 + parts - 1) / parts + 7) / 8 * 8;
+        RasterPool::Shared().Split(parts, [&](int i) { band(std::min(y1, y0 + i * rows), std::min(y1, y0 + (i + 1) * rows)); });
     } else {
-        FillQuarterRows(f, y0, y1);
+        band(y0, y1);
     }
-    SDL_UnlockTexture(p.tex);
-    ++stats_.fills;
-    return true;
+    fills_.clear();
 }
 
 bool SdlRenderer::EmitHollow(const SDL_Vertex (&q)[4], const Picture& p) {
@@ -1998,6 +2177,7 @@ void SdlRenderer::Emit(const SDL_Vertex (&q)[4]) {
         Append(q);
         return;
     }
+    if (FillQuad(q)) return;
     if (softwareCopies_ && Copy(q)) return;
     // SDL's software renderer maps pictures wrongly on large triangles (and can read past the
     // picture's pixels): hand it the quad in cells of at most kSoftwareCell pixels a side.
@@ -2042,6 +2222,7 @@ bool SdlRenderer::Copy(const SDL_Vertex (&q)[4]) {
     for (int i = 1; i < 4; ++i)
         if (std::memcmp(&q[i].color, &q[0].color, sizeof(SDL_Color)) != 0) return false;
     Flush();
+    RunFills();
     SDL_Color c = q[0].color;
     SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::fabs(p1.x - p0.x), std::fabs(p3.y - p0.y)};
     if (piecewise_) {
@@ -2146,6 +2327,7 @@ void SdlRenderer::Append(const SDL_Vertex (&q)[4]) {
 
 void SdlRenderer::Flush() {
     if (!verts_.empty()) {
+        RunFills();
         // Opaque pictures drawn at full alpha need no blending, which the software renderer
         // does slowly.
         if (batchTex_) {

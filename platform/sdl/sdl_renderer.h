@@ -15,6 +15,8 @@
 
 namespace dulsdl {
 
+struct QuadFill;
+
 // The DrawList drawn with SDL_Renderer: quads through SDL_RenderGeometry (consecutive quads of one
 // texture in one call), clips as clip rects, texts through SDL2_ttf. A window is drawn straight
 // into its back buffer, the view letterboxed in it; offscreen, frames go into a target texture of
@@ -116,8 +118,9 @@ public:
     // On the software renderer, upright quads are drawn as (scaled) copies, many times faster
     // than its triangles; off, everything goes through SDL_RenderGeometry.
     void SetSoftwareCopies(bool on) { softwareCopies_ = on; }
-    // Offscreen on the software renderer, turned quarter-raster pictures (the final scene's rays)
-    // are filled by our own code, several times faster than SDL's triangles; off, SDL draws them.
+    // Offscreen on the software renderer, quads of pictures and flat quads are filled by our own
+    // code, in bands of rows across the raster pool (SDL blends on one thread, its triangles
+    // several times slower still); off, SDL draws them. Texts always go through SDL.
     void SetSoftwareFills(bool on) { softwareFills_ = on; }
     // A picture shown larger than its raster is drawn from that raster while a sharper one is made
     // in the background (on, windows); off, it is rasterised before the frame is drawn
@@ -228,10 +231,21 @@ private:
     bool EmitQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
     void FilterFor(SDL_Texture* tex, bool nearest);
     // A quad of a quarter-raster picture filled straight into the frame's surface in one pass,
-    // each pixel folded onto the quarter it shows (software, offscreen): SDL's triangles cost
-    // several times more. False when it cannot (another target, a texture it cannot read, not a
-    // parallelogram of one colour); the quad then goes through SDL.
+    // each pixel folded onto the quarter it shows (software, offscreen), recorded to be drawn with
+    // the frame's other fills. False when it cannot (another target, a texture it cannot read,
+    // not a parallelogram of one colour); the quad then goes through SDL.
     bool FillQuarters(const SDL_Vertex (&quad)[4], const Picture& p);
+    // Where a quad lands in the frame, as our fill draws it, from picture coordinates on a W × H
+    // texture (0: a flat quad); false when it cannot (not a parallelogram of one colour), and
+    // `empty` when nothing of it shows.
+    bool PlaceFill(QuadFill& f, const SDL_Vertex (&q)[4], double W, double H, bool& empty) const;
+    bool Lock(SDL_Texture* tex, QuadFill& f);
+    void AddFill(const QuadFill& f);
+    // Any quad of batchTex_ (a readable texture or none) filled by our own code, as FillQuarters;
+    // false when it cannot, and SDL draws it.
+    bool FillQuad(const SDL_Vertex (&q)[4]);
+    // Draws the fills recorded since SDL last drew, in bands of rows across the raster pool.
+    void RunFills();
     // A quad of a hollow picture: the eight pieces around its hole from the texture, the hole as
     // a plain quad of its colour; false as above.
     bool EmitHollow(const SDL_Vertex (&quad)[4], const Picture& p);
@@ -321,6 +335,8 @@ private:
     // target texture: our own fills can reach its pixels.
     bool direct_ = false;
     std::unordered_set<SDL_Texture*> readable_;  // streaming textures whose pixels fills read
+    std::vector<QuadFill> fills_;                // recorded, not yet drawn
+    SDL_Rect fillArea_{0, 0, 0, 0};              // the texels the quad drawn may read (0: all)
     bool softwareCopies_ = true;
     bool softwareFills_ = true;
     // Drawing the pieces of one picture: software copies are placed on whole pixels edge by edge,

@@ -441,6 +441,8 @@ TEST_F(RenderTest, PicturesRasteriseAgainOnlyWhenTheirScaleChangesEnough) {
 }
 
 TEST_F(RenderTest, QuadsOfOnePictureShareOneDrawCall) {
+    // SDL's own drawing, as a window draws (our fills take every one of these offscreen).
+    Sdl().SetSoftwareFills(false);
     // Turned a little, so the software renderer takes them as triangles too.
     for (int i = 0; i < 3; ++i)
         Box("W" + std::to_string(i), {-200 + i * 100.f, 0}, {50, 50}, {1, 1, 1, 1}, "T/Textured")
@@ -490,7 +492,7 @@ TEST_F(RenderTest, ATurnedQuarterPictureIsFilledAsSdlDrawsIt) {
         for (bool fills : {true, false}) {
             Sdl().SetSoftwareFills(fills);
             Frame();
-            EXPECT_EQ(Sdl().lastFrameStats().fills, fills ? 1 : 0);
+            EXPECT_EQ(Sdl().lastFrameStats().fills, fills ? 3 : 0);  // the box under it, the wheel, the box over it
             ASSERT_TRUE(renderer->ReadPixels(0, 0, w, h, (fills ? ours : sdl).data()));
         }
         int worst = 0;
@@ -502,6 +504,98 @@ TEST_F(RenderTest, ATurnedQuarterPictureIsFilledAsSdlDrawsIt) {
             }
         // SDL rounds down where the fill rounds, and takes the nearest texel where it filters.
         EXPECT_LE(worst, 3) << "at " << at % w << "," << at / w;
+    }
+    Sdl().SetSoftwareFills(true);
+}
+
+TEST_F(RenderTest, EveryQuadIsFilledAsSdlDrawsIt) {
+    // Sharp checks for a picture shown at its own size (both take each texel as it is); soft
+    // pictures wherever it is scaled or turned, so SDL's nearest texel and a filtered one agree.
+    std::string checks;
+    for (int y = 0; y < 10; ++y)
+        for (int x = (y & 1); x < 10; x += 2)
+            checks += "<rect x=\"" + std::to_string(x * 10) + "\" y=\"" + std::to_string(y * 10) +
+                      "\" width=\"10\" height=\"10\" fill=\"#E0A030\"/>";
+    Svg("T/Checks", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#3050C0\"/>" + checks);
+    Svg("T/Soft", 100, 100,
+        "<defs><radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#FF8040\"/>"
+        "<stop offset=\"1\" stop-color=\"#D0A080\" stop-opacity=\"0.4\"/></radialGradient></defs>"
+        "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>");
+    Svg("T/SoftOpaque", 100, 100,
+        "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x2=\"100\" y2=\"100\"><stop offset=\"0\" stop-color=\"#20C060\"/>"
+        "<stop offset=\"1\" stop-color=\"#E04080\"/></linearGradient></defs>"
+        "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/>");
+    Box("Under", {0, 0}, {640, 960}, {0.2f, 0.5f, 0.3f, 1}, "T/Textured");
+    Image* mask = Box("Mask", {-40, 20}, {150, 110}, {0, 0, 0, 0});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    struct Case {
+        const char* what;
+        const char* sprite;  // null: a flat quad
+        Vec2 pos, size;
+        Color colour;
+        float turn = 0, scaleX = 1;
+        bool masked = false;
+        // Upright on whole pixels: every pixel as SDL draws it. Else SDL's edges and texel
+        // positions may lie a pixel off (it places triangles on half pixels).
+        bool exact = false;
+    };
+    const Color white{1, 1, 1, 1};
+    const Case cases[] = {
+        {"its own size, on whole pixels", "T/Checks", {30, 20}, {100, 100}, white, 0, 1, false, true},
+        {"its own size, faded", "T/Checks", {30, 20}, {100, 100}, {1, 1, 1, 0.5f}, 0, 1, false, true},
+        {"its own size, clipped", "T/Checks", {-20, 0}, {100, 100}, white, 0, 1, true, true},
+        {"large and opaque (a texture of its own), its own size", "T/Checks", {20, -30}, {600, 600}, white},
+        {"scaled", "T/Soft", {10, -30}, {230, 130}, white},
+        {"mirrored", "T/Soft", {10, -30}, {230, 130}, white, 0, -1},
+        {"turned", "T/Soft", {10, -30}, {230, 130}, white, 30},
+        {"tinted and faded", "T/Soft", {10, -30}, {230, 130}, {1, 0.6f, 0.3f, 0.7f}, 200},
+        {"opaque at full alpha, turned", "T/SoftOpaque", {-20, 40}, {170, 210}, white, 15},
+        {"opaque and tinted", "T/SoftOpaque", {-20, 40}, {170, 210}, {0.5f, 0.8f, 1, 1}},
+        {"flat", nullptr, {25, 35}, {90, 70}, {0.9f, 0.2f, 0.4f, 1}, 20},
+        {"flat and faded", nullptr, {25, 35}, {90, 70}, {0.9f, 0.2f, 0.4f, 0.4f}, 0, 1, false, true},
+        {"clipped", "T/Soft", {-20, 0}, {230, 130}, white, 40, 1, true},
+        {"clipped, flat", nullptr, {-20, 0}, {230, 130}, {0.1f, 0.3f, 0.9f, 0.6f}, 40, 1, true},
+        {"partly off the frame", "T/Soft", {-310, 470}, {230, 130}, {1, 1, 1, 0.8f}, 10},
+    };
+    const int w = 640, h = 960;
+    std::vector<uint8_t> ours(size_t(w) * h * 3), sdl(ours.size());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Image* item = Box("Item", k.pos, k.size, k.colour, k.sprite, k.masked ? mask->gameObject() : nullptr);
+        item->gameObject()->localEulerAngles.z = k.turn;
+        item->gameObject()->localScale = {k.scaleX, 1, 1};
+        for (bool fills : {true, false}) {
+            Sdl().SetSoftwareFills(fills);
+            Frame();
+            if (fills) EXPECT_GE(Sdl().lastFrameStats().fills, 2);  // the box under it and the item
+            else EXPECT_EQ(Sdl().lastFrameStats().fills, 0);
+            ASSERT_TRUE(renderer->ReadPixels(0, 0, w, h, (fills ? ours : sdl).data()));
+        }
+        // How far a pixel of `a` is from the nearest of `b` at it (or a pixel around it).
+        auto off = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
+            int best = 255;
+            const int reach = k.exact ? 0 : 1;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    int bx = std::clamp(x + dx, 0, w - 1), by = std::clamp(y + dy, 0, h - 1), d = 0;
+                    for (int c = 0; c < 3; ++c)
+                        d = std::max(d, std::abs(int(a[(size_t(y) * w + x) * 3 + c]) - int(b[(size_t(by) * w + bx) * 3 + c])));
+                    best = std::min(best, d);
+                }
+            return best;
+        };
+        int worst = 0, wx = 0, wy = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (int d = std::max(off(ours, sdl, x, y), off(sdl, ours, x, y)); d > worst) {
+                    worst = d;
+                    wx = x;
+                    wy = y;
+                }
+        // SDL rounds down where the fill rounds, and takes the nearest texel where it filters (at
+        // the peak of a gradient, a few levels).
+        EXPECT_LE(worst, k.exact ? 1 : 4) << "at " << wx << "," << wy << " from the top left";
+        engine->DestroyImmediate(item->gameObject());
     }
     Sdl().SetSoftwareFills(true);
 }

@@ -180,7 +180,9 @@ TEST_F(PictureCacheTest, ACroppedBackgroundIsDrawnThroughGeometryOnEveryScreen) 
 }
 
 TEST_F(PictureCacheTest, APreparedSceneDrawsFromOnePageAndGoesAtTheSceneAfterNext) {
-    // Turned a little, so the software renderer draws them as triangles, batched by texture.
+    // Turned a little, so the software renderer draws them as triangles, batched by texture (SDL's
+    // own drawing, as a window draws: offscreen our fills take them).
+    Sdl().SetSoftwareFills(false);
     Scene("Next", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
         {"name": "A0", "rect": {"pos": [-150, 0], "size": [100, 100], "rot": 5},
          "components": [{"type": "Image", "sprite": "T/RedOverBlue"}]},
