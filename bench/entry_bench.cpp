@@ -12,7 +12,8 @@
 //                Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
 //                and under 50 ms on 1.
 //   steady frame an ordinary frame of each scene of the line once it has settled (the median of
-//                its frames 60 to 90), wall and process CPU.
+//                its frames 60 to 90; the final scene's also once its rate dialog is open), wall
+//                and process CPU.
 //   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
 //                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
 //   peaks        live texture bytes sampled after every frame (aim: at most 40 MB), with the
@@ -191,6 +192,19 @@ int ChildLine() {
         std::printf("steady %s %.6f %.6f\n", target, benchkit::Median(fw), benchkit::Median(fc));
         peakTex = std::max(peakTex, double(g.renderer->TextureBytes()));
         std::printf("mem %s %.0f %.1f\n", target, double(g.renderer->TextureBytes()), RssMiB());
+        if (std::string(target) == "FinalScene") {
+            // Its rate dialog opens at 2 s: a dim over the whole screen and the panel, once it has popped.
+            g.Settle(90);
+            fw.clear();
+            fc.clear();
+            for (int i = 0; i < 30; ++i) {
+                double w = Wall(), c = Cpu();
+                g.Step();
+                fw.push_back(Wall() - w);
+                fc.push_back(Cpu() - c);
+            }
+            std::printf("steady FinalScene+dialog %.6f %.6f\n", benchkit::Median(fw), benchkit::Median(fc));
+        }
         if (std::getenv("ENTRY_VERBOSE")) std::fprintf(stderr, "== %s\n%s", target, g.sdl().CacheReport().c_str());
     }
     std::printf("peak %.0f %.1f\n", peakTex, PeakRssMiB());
@@ -374,6 +388,9 @@ void Entries(const std::string& cpus, const char* label, int reps) {
                     ms(steadyC[s]));
         if (s == "LoadingScene" || s == "MainMenuScene")
             std::printf("%-18s %8.1f ms (worst pass)\n", "", mx(gameW[s]));
+        if (s == "FinalScene")
+            std::printf("%-18s %74.1f ms %11.1f ms\n", "  its dialog open", ms(steadyW["FinalScene+dialog"]),
+                        ms(steadyC["FinalScene+dialog"]));
     }
     std::printf("* the splash is the launch: it is opened cold in the game too\n");
 }
