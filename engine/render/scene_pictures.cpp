@@ -22,8 +22,15 @@ bool Parses(const std::string& file) {
 
 struct Scan {
     std::vector<ScenePicture> shown, named;
-    std::unordered_map<std::string, size_t> seenShown;
-    std::unordered_set<std::string> seenNamed, templates, replaced;
+    std::unordered_map<std::string, size_t> seenShown, seenNamed;
+    std::unordered_set<std::string> templates, replaced;
+    int hidden = -1;  // the switched-off object the scan is in, if any
+    // Switched-off objects that name the same picture count as one (the dialogs share a panel).
+    std::vector<int> same;
+    int Root(int h) {
+        while (same[size_t(h)] != h) h = same[size_t(h)] = same[size_t(same[size_t(h)])];
+        return h;
+    }
 
     // `at`: where the picture would lie if drawn at its native size (placed known), else null.
     void Picture(const std::string& path, bool shown, const ScenePicture* at) {
@@ -34,7 +41,13 @@ struct Scan {
                 if (was.placed && !(at && at->anchor == was.anchor && at->at == was.at)) was.placed = false;
                 return;
             }
-        } else if (seenShown.count(path) || seenNamed.count(path)) {
+        } else if (seenShown.count(path)) {
+            return;
+        } else if (auto it = seenNamed.find(path); it != seenNamed.end()) {
+            // Named in two places: inside switched-off objects only, or not.
+            int& was = named[it->second].hidden;
+            if (was < 0 || hidden < 0) was = -1;
+            else same[size_t(Root(was))] = Root(hidden);
             return;
         }
         if (!Resources::SpriteExists(path)) return;
@@ -50,8 +63,9 @@ struct Scan {
             }
             this->shown.push_back(p);
         } else {
-            seenNamed.insert(path);
+            seenNamed[path] = named.size();
             named.push_back({s, false});
+            named.back().hidden = hidden;
         }
     }
 
@@ -145,6 +159,17 @@ struct Scan {
     void Node(const nlohmann::json& n, bool active, const Place& parent) {
         if (!n.is_object()) return;
         if (n.contains("active") && n["active"].is_boolean() && !n["active"].get<bool>()) active = false;
+        // The outermost switched-off object holds what lies under it.
+        const int was = hidden;
+        if (!active && hidden < 0) {
+            hidden = int(same.size());
+            same.push_back(hidden);
+        }
+        struct Restore {
+            int& at;
+            int to;
+            ~Restore() { at = to; }
+        } restore{hidden, was};
         Place place;
         if (n.contains("canvas") && n["canvas"].is_boolean() && n["canvas"].get<bool>()) {
             place.known = place.canvas = true;
@@ -193,7 +218,10 @@ std::vector<ScenePicture> FindScenePictures(const std::string& name) {
     s.Listed(*data);
     for (auto& o : (*data)["objects"]) s.Node(o, true, Scan::Place{});
     std::vector<ScenePicture> out = std::move(s.shown);
-    for (auto& p : s.named) out.push_back(std::move(p));
+    for (auto& p : s.named) {
+        if (p.hidden >= 0) p.hidden = s.Root(p.hidden);
+        out.push_back(std::move(p));
+    }
     return out;
 }
 

@@ -20,6 +20,10 @@ struct ScenePicture {
     // Shown by code rather than by the file's objects (listed in the file, drawn by an overlay,
     // carried in from the scene before): it may show only later in the scene.
     bool listed = false;
+    // Named only inside switched-off objects (a dialog, a preview; their number in the scan, else
+    // -1): what such an object holds shows together, when it is switched on. Objects that name
+    // the same picture (dialogs sharing a panel) have one number.
+    int hidden = -1;
 };
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,

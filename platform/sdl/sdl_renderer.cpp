@@ -1655,6 +1655,17 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         fit = std::min(outW_ / view.screen.x, outH_ / view.screen.y);
     float k = view.scale * fit;
     Vec2 canvas = view.scale > 0 ? view.screen * (1 / view.scale) : Vec2{0, 0};
+    auto tooLarge = [&](const Sprite& s, float q) {
+        int fullW = int(std::ceil(s.size.x * q)), fullH = int(std::ceil(s.size.y * q));
+        return fullW + 2 * kGutter > kAtlasMaxSide || fullH + 2 * kGutter > kAtlasMaxSide;
+    };
+    // A switched-off object that holds a picture made only when it shows (a dialog's panel) has
+    // all of its pictures made then, together: its first frame waits for the panel anyway.
+    std::unordered_set<int> later;
+    for (const ScenePicture& sp : pictures)
+        if (!sp.shown && sp.hidden >= 0 && !sp.sprite->missing && sp.sprite->size.x > 0 && sp.sprite->size.y > 0 &&
+            tooLarge(*sp.sprite, ScaleFor(*sp.sprite, k, false)))
+            later.insert(sp.hidden);
     for (const ScenePicture& sp : pictures) {
         const Sprite& s = *sp.sprite;
         if (s.missing || s.size.x <= 0 || s.size.y <= 0) continue;
@@ -1667,8 +1678,9 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
         int fullW = int(std::ceil(s.size.x * q)), fullH = int(std::ceil(s.size.y * q));
         // Pictures named but not shown at the start (dialogs, panels, the photo's frame) are made
-        // when they first show, unless small enough for an atlas page: memory goes to what shows.
-        if (!sp.shown && (fullW + 2 * kGutter > kAtlasMaxSide || fullH + 2 * kGutter > kAtlasMaxSide)) continue;
+        // when they first show, unless small enough for an atlas page and not held with a larger
+        // one: memory goes to what shows.
+        if (!sp.shown && (tooLarge(s, q) || (sp.hidden >= 0 && later.count(sp.hidden)))) continue;
         SDL_Rect crop{0, 0, 0, 0};
         if (p.q == q && p.fullW == fullW && (p.crop.w < fullW || p.crop.h < fullH) && !p.whole && !p.quarter) {
             crop = p.crop;  // as it was cropped when last shown

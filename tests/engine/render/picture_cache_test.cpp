@@ -234,11 +234,22 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     Scene("Next", R"({"pictures": ["T/Listed"], "objects": [{"name": "Canvas", "canvas": true, "children": [
         {"name": "Shown", "rect": {"pos": [-150, 0], "size": [100, 100]}, "components": [{"type": "Image"}]},
         {"name": "Panel", "active": false, "rect": {"pos": [0, 0], "size": [600, 600]},
-         "components": [{"type": "Image", "sprite": "T/Panel"}]}]}]})");
+         "components": [{"type": "Image", "sprite": "T/Panel"}], "children": [
+          {"name": "Icon", "rect": {"pos": [0, 200], "size": [100, 100]},
+           "components": [{"type": "Image", "sprite": "T/Icon"}]}]},
+        {"name": "Badge", "active": false, "rect": {"pos": [200, 200], "size": [100, 100]},
+         "components": [{"type": "Image", "sprite": "T/Badge"}]}]}]})");
+    // A small icon on the hidden panel, shown with it; a small badge hidden on its own.
+    Svg("T/Icon", 100, 100, R"(<rect width="100" height="100" fill="#0000FF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Badge", 100, 100, R"(<rect width="100" height="100" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
     auto pics = FindScenePictures("Next");
-    ASSERT_EQ(pics.size(), 2u);
+    ASSERT_EQ(pics.size(), 4u);
     EXPECT_EQ(pics[0].sprite->path, "T/Listed");
     EXPECT_TRUE(pics[0].shown);
+    EXPECT_EQ(pics[0].hidden, -1);
+    EXPECT_EQ(pics[1].hidden, pics[2].hidden);  // the panel and its icon
+    EXPECT_GE(pics[3].hidden, 0);
+    EXPECT_NE(pics[3].hidden, pics[1].hidden);
 
     GameObject* carried = engine->CreateObject("Carried");
     carried->SetAnchoredPosition({150, 0});
@@ -262,6 +273,8 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     EXPECT_NE(report.find("T/Listed"), std::string::npos) << report;
     EXPECT_NE(report.find("T/Carried"), std::string::npos) << report;
     EXPECT_EQ(report.find("T/Panel"), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Icon"), std::string::npos) << report;
+    EXPECT_NE(report.find("T/Badge"), std::string::npos) << report;
     EXPECT_EQ(report.find("T/Layer"), std::string::npos) << report;
 
     engine->LoadSceneNow("Next");
@@ -276,11 +289,12 @@ TEST_F(PictureCacheTest, WhatASceneShowsFromCodeIsReadyAtItsFirstFrameAndHiddenP
     EXPECT_TRUE(At({150, 0}).Near(kBlue));
     EXPECT_TRUE(At({0, 430}).Near(kRed));
 
-    // The panel is made the frame it first shows.
+    // The panel is made the frame it first shows, and its icon with it.
     engine->Find("Canvas")->Find("Panel")->SetActive(true);
     Frame();
-    EXPECT_GE(Sdl().lastFrameStats().rasterised, 1);
+    EXPECT_GE(Sdl().lastFrameStats().rasterised, 2);
     EXPECT_TRUE(At({0, -200}).Near(kGreen));
+    EXPECT_TRUE(At({0, 200}).Near(kBlue));
 }
 
 TEST_F(PictureCacheTest, ALargePictureTheSceneFileShowsButItsCodeReplacedGoesOnceTheSceneHasSettled) {
