@@ -1438,6 +1438,38 @@ void SdlRenderer::TrackGrowth(Picture& p) {
     p.lastNeed = need;
 }
 
+void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
+    // What the large pictures this frame shows and that are not made yet will take (a crop holds
+    // about a screen).
+    double screen = double(std::max(1, bounds_.w)) * std::max(1, bounds_.h);
+    size_t want = 0;
+    for (const Picture* p : drawn) {
+        if (p->tex || p->job || p->failed || p->bitmap || p->flat) continue;
+        double w = std::ceil(p->size.x * p->frameNeed), h = std::ceil(p->size.y * p->frameNeed);
+        if (w + 2 * kGutter > kAtlasMaxSide || h + 2 * kGutter > kAtlasMaxSide)
+            want += size_t(std::min(w * h, screen * 1.1)) * 4;
+    }
+    if (want == 0) return;
+    size_t held = TextureBytes();
+    if (held + want <= kLiveBudget) return;
+    // Over the budget: the large pictures of this scene that it has drawn but no longer draws (a
+    // background or a table the player replaced) go, the longest undrawn first; no other scene
+    // needs them. Shown again, one is made again.
+    std::vector<Picture*> replaced;
+    for (auto& [k, p] : pictures_)
+        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ && p.lastUsed >= sceneFrame_ &&
+            !p.scenes.empty() &&
+            std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; }))
+            replaced.push_back(&p);
+    std::sort(replaced.begin(), replaced.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
+    for (Picture* p : replaced) {
+        if (held + want <= kLiveBudget) break;
+        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
+        Drop(*p);
+        p->scenes.clear();
+    }
+}
+
 void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
     // Each picture's largest need this frame (once a frame, however many quads show it), and how
     // long it has been above its raster.
@@ -1457,6 +1489,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         drawn.push_back(&p);
     }
     for (Picture* p : drawn) TrackGrowth(*p);
+    MakeRoom(drawn);
     // Everything this frame shows that is not ready is started before anything is waited for,
     // so the pool rasterises it side by side.
     for (const DrawCmd& c : list.cmds) {

@@ -218,6 +218,8 @@ private:
     void DropUndrawn();
     void PrepareFrame(const dul::DrawList& list);
     void TrackGrowth(Picture& p);
+    // Frees room for the large pictures of `drawn` (this frame's) that are not made yet.
+    void MakeRoom(const std::vector<Picture*>& drawn);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;

@@ -496,6 +496,43 @@ TEST_F(PictureCacheTest, APanelShadedEvenlyInsideHoldsWhatLiesAroundItAndDrawsIt
     }
 }
 
+// The decoration station's player picks another background while the textures held are over the
+// live budget: the one it replaced goes before the new one is made, and comes back if picked again.
+TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoomForANewOne) {
+    Fresh();
+    const size_t one = size_t(640) * 960 * 4, budget = dulsdl::SdlRenderer::kLiveBudget;
+    const int held = int(budget / one) + 1;  // just over the budget together
+    std::vector<Image*> backs;
+    for (int i = 0; i <= held; ++i) {
+        std::string path = "T/Back" + std::to_string(i);
+        // Each its own shade of grey (and a mark, so it needs pixels).
+        int v = 10 + 10 * i;
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02X%02X%02X", v, v, v);
+        Svg(path, 640, 960, std::string("<rect width=\"640\" height=\"960\" fill=\"") + fill +
+                                "\"/><rect width=\"1\" height=\"1\" fill=\"#FEFEFE\"/>");
+        backs.push_back(Box("Back", {0, 0}, {640, 960}, {1, 1, 1, 1}, path.c_str()));
+        backs.back()->gameObject()->SetActive(i < held);
+    }
+    Frame();
+    ASSERT_GT(Sdl().TextureBytes(), budget);
+    ASSERT_LE(Sdl().TextureBytes(), budget + one);
+    auto grey = [&](int i) { return Rgb{10 + 10 * i, 10 + 10 * i, 10 + 10 * i}; };
+    // The topmost replaced by the new one: held as before, and drawn.
+    backs[held - 1]->gameObject()->SetActive(false);
+    backs[held]->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_LE(Sdl().TextureBytes(), budget + one) << Sdl().CacheReport();
+    EXPECT_TRUE(At({100, 100}).Near(grey(held))) << At({100, 100});
+    // Picked again: made again, and drawn.
+    backs[held]->gameObject()->SetActive(false);
+    backs[held - 1]->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
+    EXPECT_TRUE(At({100, 100}).Near(grey(held - 1))) << At({100, 100});
+    EXPECT_LE(Sdl().TextureBytes(), budget + one) << Sdl().CacheReport();
+}
+
 // A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
 // a picture zoomed in stays larger.
 TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
