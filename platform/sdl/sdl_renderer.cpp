@@ -50,6 +50,13 @@ constexpr double kUploadPixelsPerFrame = 2.5e6;
 
 enum Priority { kNow = 0, kCurrent = 1, kNext = 2, kLater = 3 };
 
+// A scene's first frames: what it draws in them is what it needs ready when it opens.
+constexpr long long kEntryFrames = 30;
+
+bool InList(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
 SDL_Color ToSdl(const Color& c) {
     auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -1512,6 +1519,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         p.shownQ = std::max(p.shownQ, brief ? p.q : seen);
         if (p.drawnIn.empty() || p.drawnIn.back() != scene_)
             if (std::find(p.drawnIn.begin(), p.drawnIn.end(), scene_) == p.drawnIn.end()) p.drawnIn.push_back(scene_);
+        if (frameNo_ - sceneFrame_ <= kEntryFrames && !InList(p.entryIn, scene_)) p.entryIn.push_back(scene_);
         if (!p.tex) {
             if (p.job) {
                 RasterPool::Shared().Promote(p.job, kNow);
@@ -1706,6 +1714,7 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (std::find(p.scenes.begin(), p.scenes.end(), scene) == p.scenes.end()) p.scenes.push_back(scene);
         p.listed = p.listed || sp.listed;
         if (p.failed || p.bitmap || p.flat || p.tex || p.job) continue;
+        if (!current && OnlyLater(p, scene)) continue;  // made when that scene opens
         // As large as it was shown last time at this scale.
         float q = ScaleFor(s, k, false);
         if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
@@ -1756,7 +1765,7 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
     std::vector<std::string> keep = prepared_;
     keep.push_back(scene);
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
-    Evict(keep);
+    Evict(keep, scene);
     prepared_.clear();
     // Texts no frame of the scene that just closed drew go too.
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -1788,12 +1797,18 @@ void SdlRenderer::DropUndrawn() {
         }
 }
 
-void SdlRenderer::Evict(const std::vector<std::string>& keep) {
+bool SdlRenderer::OnlyLater(const Picture& p, const std::string& scene) const {
+    return p.page < 0 && InList(p.drawnIn, scene) && !InList(p.entryIn, scene);
+}
+
+void SdlRenderer::Evict(const std::vector<std::string>& keep, const std::string& opened) {
     std::vector<Picture*> spare;
     for (auto& [k, p] : pictures_) {
         if (!p.tex || p.failed || p.bitmap) continue;
+        // A scene to come needs for its first frames what it showed in them before; a large picture
+        // it showed only later (the loading scene's interstitial) is made when it shows again.
         bool needed = std::any_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& s) {
-            return std::find(keep.begin(), keep.end(), s) != keep.end();
+            return InList(keep, s) && (s == opened || !OnlyLater(p, s));
         });
         if (!needed) spare.push_back(&p);
     }

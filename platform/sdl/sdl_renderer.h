@@ -170,6 +170,7 @@ private:
         std::string jobScene;             // the job was started for
         std::vector<std::string> scenes;  // that prepared or drew it since it was made
         std::vector<std::string> drawnIn;  // every scene that drew it
+        std::vector<std::string> entryIn;  // every scene that drew it in its first frames
         float shownAt = 0, shownQ = 0;     // the largest scale it was shown at, at view scale shownAt
         // Its needs above its raster (see TrackGrowth): the frame last seen and its largest need,
         // the need of the frame before, frames in a row above the raster, the top of the last few.
@@ -214,7 +215,9 @@ private:
     // Puts the small pictures of a batch of finished rasters on atlas pages of their own.
     void PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>& batch);
     void CompactPages();
-    void Evict(const std::vector<std::string>& keep);
+    void Evict(const std::vector<std::string>& keep, const std::string& opened);
+    // Whether `p` is a large picture `scene` drew but not in its first frames.
+    bool OnlyLater(const Picture& p, const std::string& scene) const;
     void DropUndrawn();
     void PrepareFrame(const dul::DrawList& list);
     void TrackGrowth(Picture& p);

@@ -496,6 +496,44 @@ TEST_F(PictureCacheTest, APanelShadedEvenlyInsideHoldsWhatLiesAroundItAndDrawsIt
     }
 }
 
+// The loading scene comes after every station: what it shows in its first frames is kept for it,
+// a large picture it shows only later (an interstitial) is not, and is made when it shows again.
+TEST_F(PictureCacheTest, AScenesLargePictureShownOnlyAfterItsFirstFramesIsNotKeptForItsNextVisit) {
+    const char* mark = R"(<rect width="1" height="1" fill="#FEFEFE"/>)";
+    Svg("T/Wall", 640, 960, std::string(R"(<rect width="640" height="960" fill="#00FF00"/>)") + mark);
+    Svg("T/Late", 600, 600, std::string(R"(<rect width="600" height="600" fill="#0000FF"/>)") + mark);
+    Svg("T/Room", 640, 960, std::string(R"(<rect width="640" height="960" fill="#FF0000"/>)") + mark);
+    auto scene = [&](const char* name, const char* picture) {
+        Scene(name, std::string(R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)"
+                                R"({"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},)"
+                                R"( "components": [{"type": "Image", "sprite": ")") +
+                        picture + R"("}]}]}]})");
+    };
+    scene("Loading", "T/Wall");
+    scene("Station", "T/Room");
+    auto late = [&] { return Box("Late", {0, 0}, {600, 600}, {1, 1, 1, 1}, "T/Late", engine->Find("Canvas")); };
+    engine->LoadSceneNow("Loading");
+    Frame(40);
+    late();
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kBlue));
+    engine->LoadSceneNow("Station");
+    Rs().PrepareScene("Loading");  // as every station does
+    Frame(3);
+    Sdl().FinishPreparing();
+    std::string report = Sdl().CacheReport();
+    EXPECT_NE(report.find("T/Wall"), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Late"), std::string::npos) << report;
+    engine->LoadSceneNow("Loading");
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
+    EXPECT_TRUE(At({0, 0}).Near(kGreen));
+    late();
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
+    EXPECT_TRUE(At({0, 0}).Near(kBlue));
+}
+
 // The decoration station's player picks another background while the textures held are over the
 // live budget: the one it replaced goes before the new one is made, and comes back if picked again.
 TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoomForANewOne) {
