@@ -101,7 +101,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
 // A streaming texture of the software renderer keeps its pixels where a lock finds them: the
 // fills that SDL's triangles are too slow for read them from there.
 SDL_Texture* MakeReadableTexture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
     void* px = nullptr;
@@ -117,7 +118,7 @@ SDL_Texture* MakeReadableTexture(SDL_Renderer* r, SDL_Surface* s) {
         SDL_DestroyTexture(t);
         t = nullptr;
     }
-    SDL_FreeSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
     return t;
 }
 
@@ -1050,6 +1051,7 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
     t->quarterIfSymmetric = !p.plain && p.size.x == p.size.y &&
                             double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
     t->hollowIfPlainInside = !p.plain;
+    t->argb = software_;
     p.job = t;
     p.jobScene = scene;
     RasterPool::Shared().Submit(t);

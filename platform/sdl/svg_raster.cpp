@@ -296,6 +296,12 @@ void RasteriseSvg(SvgRequest& r) {
         r.error = IMG_GetError();
         return;
     }
+    if (r.argb && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = c;
+        }
+    }
     ScanAlpha(s, r.opaque, r.visible);
     r.result = s;
     if (r.hollowIfPlainInside && !r.quarter) Hollow(r);

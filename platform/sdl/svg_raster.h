@@ -26,6 +26,9 @@ struct SvgRequest {
     bool flat = false;
     SDL_Color flatColour{255, 255, 255, 255};
     int priority = 0;  // lower runs first
+    // In: the result in ARGB8888 (the software renderer's frame, which its fills read pictures
+    // into) rather than RGBA32, converted on the worker.
+    bool argb = false;
     // A square picture asked for whole, or for a crop larger than a quarter of it, that looks the
     // same turned by a quarter (a sunburst) may be rasterised as its top-left quarter alone (the
     // crop then says so, and `quarter` is set): it is drawn four times, turned.
