@@ -37,6 +37,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/child_runs.h"
@@ -116,10 +117,21 @@ struct Game : AssetRoot {
     }
     dulsdl::SdlRenderer& sdl() { return static_cast<dulsdl::SdlRenderer&>(*renderer); }
     void Step() { e.Step(1.0 / 60); }
+    // A frame that takes at least its 1/60 s, as the game's do: what a scene prepares in the
+    // background while it plays (the splash, the loading scene's 4 s) has the time it has in play.
+    // (Each waits before it starts, so no wait falls between a frame's end and the next one.)
+    void PacedStep() {
+        double until = lastPaced + 1.0 / 60;
+        if (double now = Wall(); now < until) std::this_thread::sleep_for(std::chrono::duration<double>(until - now));
+        lastPaced = Wall();
+        Step();
+    }
+    double lastPaced = 0;
     // Steps until `scene` is on screen and has drawn its first frame; the entry's wall and CPU
     // seconds.
-    std::pair<double, double> StepInto(const std::string& scene, int limit = 2000) {
-        for (int i = 0; i < limit && e.ActiveSceneName() != scene; ++i) Step();
+    std::pair<double, double> StepInto(const std::string& scene, bool paced = false, int limit = 2000) {
+        lastPaced = Wall();
+        for (int i = 0; i < limit && e.ActiveSceneName() != scene; ++i) paced ? PacedStep() : Step();
         double w = markWall, c = markCpu;
         Step();
         return {Wall() - w, Cpu() - c};
@@ -160,7 +172,7 @@ int ChildLine() {
     g.Step();
     std::printf("launch SplashScene %.6f %.6f\n", Wall() - w, Cpu() - c);
     std::printf("mem SplashScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
-    auto [mw, mc] = g.StepInto("MainMenuScene");
+    auto [mw, mc] = g.StepInto("MainMenuScene", true);
     std::printf("entry MainMenuScene %.6f %.6f\n", mw, mc);
     g.Settle(60);
     std::printf("mem MainMenuScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
@@ -169,8 +181,9 @@ int ChildLine() {
         LeaveFor(g, target);
         auto [lw, lc] = g.StepInto("LoadingScene");
         std::printf("entry LoadingScene>%s %.6f %.6f\n", target, lw, lc);
+        g.lastPaced = Wall();
         for (int i = 0; i < 400 && g.e.ActiveSceneName() == "LoadingScene"; ++i) {
-            g.Step();
+            g.PacedStep();
             peakTex = std::max(peakTex, double(g.renderer->TextureBytes()));
         }
         auto [tw, tc] = g.StepInto(target);
