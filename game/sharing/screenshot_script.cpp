@@ -1,6 +1,8 @@
 #include "game/sharing/screenshot_script.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -23,6 +25,39 @@ namespace {
 constexpr float kFreezeDelay = 1;
 constexpr int kJpegQuality = 100;
 constexpr const char* kSavedToast = "Snapshot saved to gallery!";
+
+// The capture averaged down to w × h (each pixel the mean of the capture's pixels it covers).
+TexturePtr Shrunk(const Texture& from, int w, int h) {
+    auto to = Texture::Create(w, h, from.format);
+    int bpp = from.BytesPerPixel();
+    std::vector<uint32_t> sum(static_cast<size_t>(w) * bpp);
+    std::vector<uint32_t> count(static_cast<size_t>(w));
+    int y0 = 0;
+    for (int y = 0; y < h; ++y) {
+        int y1 = int((int64_t(y) + 1) * from.height / h);
+        std::fill(sum.begin(), sum.end(), 0u);
+        std::fill(count.begin(), count.end(), 0u);
+        for (int sy = y0; sy < y1; ++sy) {
+            const uint8_t* row = from.pixels.data() + size_t(sy) * from.Pitch();
+            int x0 = 0;
+            for (int x = 0; x < w; ++x) {
+                int x1 = int((int64_t(x) + 1) * from.width / w);
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < bpp; ++c) sum[size_t(x) * bpp + c] += row[size_t(sx) * bpp + c];
+                count[size_t(x)] += uint32_t(x1 - x0);
+                x0 = x1;
+            }
+        }
+        uint8_t* out = to->pixels.data() + size_t(y) * to->Pitch();
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < bpp; ++c) {
+                uint32_t n = std::max(count[size_t(x)], 1u);
+                out[size_t(x) * bpp + c] = uint8_t((sum[size_t(x) * bpp + c] + n / 2) / n);
+            }
+        y0 = y1;
+    }
+    return to;
+}
 
 std::tm LocalNow() {
     std::time_t now = std::time(nullptr);
@@ -93,7 +128,27 @@ Routine ScreenShotScript::TakeScreenshot(int width, int height) {
     co_await EndOfFrame();
     _screenShot = CaptureScene(width, height);  // ads and toasts are not part of the game's picture
     if (GameObject* s = stuff.get()) s->SetActive(true);
-    if (Image* img = snapShot.get()) img->SetSprite(MakeSprite(_screenShot));
+    if (Image* img = snapShot.get()) img->SetSprite(PreviewSprite(*img));
+}
+
+SpritePtr ScreenShotScript::PreviewSprite(const Image& img) const {
+    // The preview shows the capture far smaller than the screen: its texture has the pixels it
+    // covers, not the capture's (a whole screen is 8 MB of texture). The file is made from the
+    // capture itself.
+    if (!_screenShot || _screenShot->width <= 0 || _screenShot->height <= 0) return MakeSprite(_screenShot);
+    Vec2 full{float(_screenShot->width), float(_screenShot->height)};
+    Rect r = img.gameObject()->localRect();
+    if (r.w <= 0 || r.h <= 0) return MakeSprite(_screenShot);
+    if (full.x / full.y > r.w / r.h) r.h = r.w * full.y / full.x;
+    else r.w = r.h * full.x / full.y;
+    Affine m = img.gameObject()->WorldMatrix();
+    float px = Engine::Current().CanvasScale();
+    int w = int(std::ceil(r.w * std::hypot(m.a, m.b) * px));
+    int h = int(std::ceil(r.h * std::hypot(m.c, m.d) * px));
+    if (w <= 0 || h <= 0 || w >= _screenShot->width || h >= _screenShot->height) return MakeSprite(_screenShot);
+    SpritePtr s = MakeSprite(Shrunk(*_screenShot, w, h));
+    s->size = full;  // laid out as the capture, so it fits its frame exactly as the capture would
+    return s;
 }
 
 Routine ScreenShotScript::SaveToGallery() {

@@ -68,6 +68,8 @@ public:
     const std::string& lastSaved() const { return lastSaved_; }
 
 private:
+    dul::SpritePtr PreviewSprite(const dul::Image& img) const;
+
     dul::Tween freeze_;
     std::string lastSaved_;
 };

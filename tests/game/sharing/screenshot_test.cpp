@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -145,14 +147,45 @@ TEST_F(Snapshot, APressSavesTheWholeScreenWithoutThePreviewAsAJpeg) {
     ASSERT_TRUE(shot->_screenShot);
     EXPECT_EQ(shot->_screenShot->width, 1080);
     EXPECT_EQ(shot->_screenShot->height, 1920);
+    // The preview is laid out as the capture but holds only the pixels it covers on screen (its
+    // 720-unit-high box, the capture's shape), each the mean of the capture's.
     EXPECT_EQ(shot->snapShot->sprite->size, (Vec2{1080, 1920}));
-    EXPECT_EQ(TextureOf(shot->snapShot->sprite.get()), shot->_screenShot.get());
+    Texture* shown = TextureOf(shot->snapShot->sprite.get());
+    ASSERT_TRUE(shown);
+    int high = int(std::ceil(720 * E().CanvasScale()));
+    EXPECT_EQ(shown->height, high);
+    EXPECT_EQ(shown->width, int(std::ceil(720 * 1080.f / 1920.f * E().CanvasScale())));
+    EXPECT_EQ(Unlike(*shown, 255, 0, 0, 0), 0);
     EXPECT_TRUE(PreviewShown());
     EXPECT_EQ(trace->Details("url"), (std::vector<std::string>{path()}));
     EXPECT_EQ(trace->Details("sound"), (std::vector<std::string>{"camera"}));
     Step(3);
     EXPECT_EQ(trace->Details("toast"), (std::vector<std::string>{"Snapshot saved to gallery!"}));
     EXPECT_EQ(Files(), (std::vector<std::string>{"Dulcino12202024150405.jpg"}));
+}
+
+// The preview's smaller picture is the capture's: a wall over the left half and the top third
+// stays there, in every row and column of it (the file keeps the whole screen).
+TEST_F(Snapshot, ThePreviewShowsTheCaptureShrunkInPlace) {
+    GameObject* wall = Find("Wall");
+    wall->anchorMax = {0.5f, 1};
+    wall->anchorMin = {0, 2 / 3.f};
+    shot->ScreenshotButtonClicked();
+    Step();
+    Texture* shown = TextureOf(shot->snapShot->sprite.get());
+    ASSERT_TRUE(shown);
+    ASSERT_LT(shown->width, 1080);
+    auto at = [&](float fx, float fy) {
+        const uint8_t* p = &shown->pixels[(size_t(fy * shown->height) * shown->width + size_t(fx * shown->width)) * 3];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (float fy : {0.f, 0.3f}) {
+        EXPECT_EQ(at(0, fy), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(at(0.45f, fy), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_NE(at(0.55f, fy), (std::array<int, 3>{255, 0, 0}));
+    }
+    for (float fx : {0.f, 0.45f, 0.99f}) EXPECT_NE(at(fx, 0.37f), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(DecodeImage(Bytes(path()))->width, 1080);
 }
 
 // A second press in the same second, with the first preview and the first save's toast up: the
