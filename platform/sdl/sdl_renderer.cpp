@@ -1452,15 +1452,19 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
     // about a screen).
     double screen = double(std::max(1, bounds_.w)) * std::max(1, bounds_.h);
     size_t want = 0;
+    bool small = false;
     for (const Picture* p : drawn) {
         if (p->tex || p->job || p->failed || p->bitmap || p->flat) continue;
         double w = std::ceil(p->size.x * p->frameNeed), h = std::ceil(p->size.y * p->frameNeed);
         if (w + 2 * kGutter > kAtlasMaxSide || h + 2 * kGutter > kAtlasMaxSide)
             want += size_t(std::min(w * h, screen * 1.1)) * 4;
+        else
+            small = true, want += size_t(w * h) * 4;
     }
     if (want == 0) return;
     size_t held = TextureBytes();
     if (held + want <= kLiveBudget) return;
+    if (small) held = DropUndrawnPages(held);
     // Over the budget: the large pictures of this scene that it has drawn but no longer draws (a
     // background or a table the player replaced) go, the longest undrawn first; no other scene
     // needs them. Shown again, one is made again.
@@ -1477,6 +1481,30 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
         Drop(*p);
         p->scenes.clear();
     }
+}
+
+size_t SdlRenderer::DropUndrawnPages(size_t held) {
+    // An atlas page all of whose pictures this scene drew but this frame does not draw (the
+    // pictures of a category the player left) goes whole; no other scene needs them. Shown again,
+    // they are made again, together on a page.
+    std::vector<int> undrawn(pages_.size(), 0);
+    for (auto& [k, p] : pictures_) {
+        if (!p.tex || p.page < 0) continue;
+        bool gone = !p.job && p.lastUsed >= sceneFrame_ && p.needFrame != frameNo_ && !p.scenes.empty() &&
+                    std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; });
+        undrawn[size_t(p.page)] += gone ? 1 : -(1 << 20);
+    }
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& pg = pages_[i];
+        if (!pg.tex || undrawn[i] != pg.live) continue;
+        held -= std::min(held, size_t(pg.w) * pg.h * 4);
+        for (auto& [k, p] : pictures_)
+            if (p.tex && p.page == int(i)) {
+                Drop(p);
+                p.scenes.clear();
+            }
+    }
+    return held;
 }
 
 void SdlRenderer::PrepareFrame(const dul::DrawList& list) {

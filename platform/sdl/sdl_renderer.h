@@ -223,6 +223,8 @@ private:
     void TrackGrowth(Picture& p);
     // Frees room for the large pictures of `drawn` (this frame's) that are not made yet.
     void MakeRoom(const std::vector<Picture*>& drawn);
+    // Drops the scene's atlas pages it no longer draws; returns `held` less what they held.
+    size_t DropUndrawnPages(size_t held);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;

@@ -571,6 +571,54 @@ TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoo
     EXPECT_LE(Sdl().TextureBytes(), budget + one) << Sdl().CacheReport();
 }
 
+// The decoration station's player goes through its categories while the textures held are over
+// the live budget: the page of the category left goes whole when another needs making; a page
+// with a picture still drawn stays; a category shown again is made again.
+TEST_F(PictureCacheTest, OverTheBudgetAnAtlasPageTheSceneNoLongerDrawsGoesWhole) {
+    Fresh();
+    const size_t one = size_t(640) * 960 * 4, budget = dulsdl::SdlRenderer::kLiveBudget;
+    for (int i = 0; i <= int(budget / one); ++i) {
+        std::string path = "T/Back" + std::to_string(i);
+        Svg(path, 640, 960, "<rect width=\"640\" height=\"960\" fill=\"#202020\"/><rect width=\"1\" height=\"1\" fill=\"#FEFEFE\"/>");
+        Box("Back", {0, 0}, {640, 960}, {1, 1, 1, 1}, path.c_str());
+    }
+    const Rgb colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const char* fills[] = {"#FF0000", "#00FF00", "#0000FF"};
+    std::vector<GameObject*> groups;
+    for (int g = 0; g < 3; ++g) {
+        groups.push_back(engine->CreateObject("Group", canvas));
+        for (int i = 0; i < 4; ++i) {
+            std::string path = "T/Thumb" + std::to_string(g) + "_" + std::to_string(i);
+            Svg(path, 100, 100, std::string("<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"") + fills[g] + "\"/>");
+            Box("Thumb", {-150.f + 100 * i, 300}, {100, 100}, {1, 1, 1, 1}, path.c_str(), groups.back());
+        }
+        groups.back()->SetActive(g == 0);
+    }
+    // A bar drawn all along, first drawn with the first group: on its page.
+    Svg("T/Bar", 100, 100, R"(<circle cx="50" cy="50" r="50" fill="#FFFF00"/>)");
+    Box("Bar", {0, -300}, {100, 100}, {1, 1, 1, 1}, "T/Bar");
+    auto show = [&](int g, int frames) {
+        for (int i = 0; i < 3; ++i) groups[size_t(i)]->SetActive(i == g);
+        Frame();
+        int made = Sdl().lastFrameStats().rasterised;
+        Frame(frames - 1);
+        return made;
+    };
+    auto held = [&](int g) { return Sdl().CacheReport().find("T/Thumb" + std::to_string(g)) != std::string::npos; };
+    show(0, 40);
+    ASSERT_GT(Sdl().TextureBytes(), budget);
+    EXPECT_EQ(show(1, 40), 4);
+    EXPECT_EQ(show(2, 40), 4);
+    EXPECT_TRUE(held(0) && !held(1) && held(2)) << Sdl().CacheReport();
+    size_t bytes = Sdl().TextureBytes();
+    EXPECT_EQ(show(0, 40), 0);  // its page holds the bar
+    EXPECT_TRUE(At({-150, 300}).Near(colours[0]));
+    EXPECT_EQ(show(1, 40), 4);
+    EXPECT_TRUE(At({-150, 300}).Near(colours[1]));
+    EXPECT_TRUE(held(0) && held(1) && !held(2)) << Sdl().CacheReport();
+    EXPECT_LE(Sdl().TextureBytes(), bytes + 100 * 1024) << Sdl().CacheReport();
+}
+
 // A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
 // a picture zoomed in stays larger.
 TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
