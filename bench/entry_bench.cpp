@@ -235,6 +235,7 @@ struct PeakWatch {
     double peak = 0, at = 0, into = 0;
     std::string peakScene, report;
     std::vector<std::pair<std::string, double>> perScene;
+    std::map<std::string, std::string> sceneReports;  // the cache at each scene's peak
     bool verbose = std::getenv("ENTRY_VERBOSE") != nullptr;
 
     explicit PeakWatch(Game& game) : g(game) {}
@@ -249,8 +250,13 @@ struct PeakWatch {
         }
         double b = double(g.renderer->TextureBytes());
         auto it = std::find_if(perScene.begin(), perScene.end(), [&](auto& x) { return x.first == scene; });
-        if (it == perScene.end()) perScene.emplace_back(scene, b);
-        else it->second = std::max(it->second, b);
+        if (it == perScene.end()) {
+            perScene.emplace_back(scene, b);
+            if (verbose) sceneReports[scene] = Format("%.3f s into it\n", 0.0) + g.sdl().CacheReport();
+        } else if (b > it->second) {
+            it->second = b;
+            if (verbose) sceneReports[scene] = Format("%.3f s into it\n", (frames - sceneFrame) / 60.0) + g.sdl().CacheReport();
+        }
         if (b <= peak) return;
         peak = b;
         peakScene = scene;
@@ -269,9 +275,13 @@ struct PeakWatch {
     void Print(const char* run) {
         for (auto& [name, b] : perScene) std::printf("scenepeak %s %.0f\n", name.c_str(), b);
         std::printf("peak %.0f %s %.3f %.3f %.1f\n", peak, peakScene.c_str(), at, into, PeakRssMiB());
-        if (verbose)
+        if (verbose) {
+            for (auto& [name, b] : perScene)
+                std::fprintf(stderr, "== %s: %s's peak %.2f MB, %s", run, name.c_str(), b / 1e6,
+                             sceneReports[name].c_str());
             std::fprintf(stderr, "== %s: peak %.2f MB in %s at %.3f s (%.3f s into it)\n%s", run, peak / 1e6,
                          peakScene.c_str(), at, into, report.c_str());
+        }
         std::fflush(stdout);
     }
 };

@@ -1464,6 +1464,8 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
     if (want == 0) return;
     size_t held = TextureBytes();
     if (held + want <= kLiveBudget) return;
+    held = DropLeftovers(held, want);
+    if (held + want <= kLiveBudget) return;
     if (small) held = DropUndrawnPages(held);
     // Over the budget: the large pictures of this scene that it has drawn but no longer draws (a
     // background or a table the player replaced) go, the longest undrawn first; no other scene
@@ -1481,6 +1483,27 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
         Drop(*p);
         p->scenes.clear();
     }
+}
+
+size_t SdlRenderer::DropLeftovers(size_t held, size_t want) {
+    // Over the budget, the large pictures kept from scenes before (shown by several, kept for
+    // their return) that neither the scene on screen nor one prepared to follow names go first,
+    // the longest unused first: the decorated cake in the loading scene on the way to the menu.
+    if (held + want <= kLiveBudget) return held;
+    std::vector<Picture*> left;
+    for (auto& [k, p] : pictures_)
+        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ &&
+            std::none_of(p.scenes.begin(), p.scenes.end(),
+                         [&](const std::string& sc) { return sc == scene_ || InList(prepared_, sc); }))
+            left.push_back(&p);
+    std::sort(left.begin(), left.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
+    for (Picture* p : left) {
+        if (held + want <= kLiveBudget) break;
+        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
+        Drop(*p);
+        p->scenes.clear();
+    }
+    return held;
 }
 
 size_t SdlRenderer::DropUndrawnPages(size_t held) {
@@ -1733,6 +1756,7 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
     // A switched-off object that holds a picture made only when it shows (a dialog's panel) has
     // all of its pictures made then, together: its first frame waits for the panel anyway.
     std::unordered_set<int> later;
+    size_t coming = 0;  // bytes of what is started here
     for (const ScenePicture& sp : pictures)
         if (!sp.shown && sp.hidden >= 0 && !sp.sprite->missing && sp.sprite->size.x > 0 && sp.sprite->size.y > 0 &&
             tooLarge(*sp.sprite, ScaleFor(*sp.sprite, k, false)))
@@ -1760,7 +1784,9 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
             crop = PlacedCrop(sp, canvas, fullW, fullH);  // where the file places it
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
+        coming += (crop.w > 0 ? size_t(crop.w) * crop.h : size_t(fullW) * fullH) * 4;
     }
+    DropLeftovers(TextureBytes(), coming);
 }
 
 void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float q, Vec2 canvas) {

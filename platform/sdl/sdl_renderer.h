@@ -225,6 +225,9 @@ private:
     void MakeRoom(const std::vector<Picture*>& drawn);
     // Drops the scene's atlas pages it no longer draws; returns `held` less what they held.
     size_t DropUndrawnPages(size_t held);
+    // Drops, while `held` and `want` are over the live budget, large pictures no scene on screen
+    // or prepared names; returns `held` less what they held.
+    size_t DropLeftovers(size_t held, size_t want);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;

@@ -619,6 +619,52 @@ TEST_F(PictureCacheTest, OverTheBudgetAnAtlasPageTheSceneNoLongerDrawsGoesWhole)
     EXPECT_LE(Sdl().TextureBytes(), bytes + 100 * 1024) << Sdl().CacheReport();
 }
 
+// A picture two scenes showed (the decorated cake) is kept through the loading scene while there is
+// room; when the scene prepared next needs that room, it goes first, and what the scene on screen
+// and the one to come show stays.
+TEST_F(PictureCacheTest, OverTheBudgetAPictureNoSceneOnScreenOrToComeNamesGoesFirst) {
+    const size_t one = size_t(640) * 960 * 4, budget = dulsdl::SdlRenderer::kLiveBudget;
+    const char* mark = R"(<rect width="1" height="1" fill="#FEFEFE"/>)";
+    auto back = [&](const std::string& picture) {
+        return R"({"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},)"
+               R"( "components": [{"type": "Image", "sprite": ")" + picture + R"("}]})";
+    };
+    auto scene = [&](const char* name, const std::vector<std::string>& pictures) {
+        std::string objects;
+        for (auto& p : pictures) objects += (objects.empty() ? "" : ", ") + back(p);
+        Scene(name, R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)" + objects + "]}]}");
+    };
+    Svg("T/Cake", 640, 960, std::string(R"(<rect width="640" height="960" fill="#FF0000"/>)") + mark);
+    Svg("T/Wall", 640, 960, std::string(R"(<rect width="640" height="960" fill="#00FF00"/>)") + mark);
+    std::vector<std::string> menu;
+    for (int i = 0; i < int(budget / one) - 1; ++i) {
+        menu.push_back("T/Menu" + std::to_string(i));
+        Svg(menu.back(), 640, 960, std::string(R"(<rect width="640" height="960" fill="#0000FF"/>)") + mark);
+    }
+    scene("Decoration", {"T/Cake"});
+    scene("Final", {"T/Cake"});
+    scene("Loading", {"T/Wall"});
+    scene("Menu", menu);
+    engine->LoadSceneNow("Decoration");
+    Frame(2);
+    engine->LoadSceneNow("Final");
+    Frame(2);
+    engine->LoadSceneNow("Loading");
+    Frame(2);
+    ASSERT_NE(Sdl().CacheReport().find("T/Cake"), std::string::npos) << "kept while there is room";
+    Rs().PrepareScene("Menu");
+    Frame(3);
+    Sdl().FinishPreparing();
+    std::string report = Sdl().CacheReport();
+    EXPECT_EQ(report.find("T/Cake"), std::string::npos) << report;
+    EXPECT_NE(report.find("T/Wall"), std::string::npos) << report;
+    EXPECT_EQ(Sdl().TextureBytes(), (menu.size() + 1) * one) << report;
+    engine->LoadSceneNow("Menu");
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0);
+    EXPECT_TRUE(At({0, 0}).Near(kBlue));
+}
+
 // A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
 // a picture zoomed in stays larger.
 TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
