@@ -8,8 +8,9 @@
 //                not made before; "in game": the way the game gets there — the splash makes the
 //                menu's pictures while it plays, the loading scene the next scene's during its
 //                4 s wait, and each station is left by its own next button where that leads to
-//                the next scene of the line (decoration -> final carries the decorated table).
-//                Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
+//                the next scene of the line (decoration -> final carries the decorated table);
+//                the splash's, the menu's and the loading scene's frames paced at 60 a second,
+//                as in play. Reference: cold, from the same run. Aim: in game under 16 ms on 4 CPUs
 //                and under 50 ms on 1.
 //   steady frame an ordinary frame of each scene of the line once it has settled (the median of
 //                its frames 60 to 90; the final scene's also once its rate dialog is open), wall
@@ -136,8 +137,9 @@ struct Game : AssetRoot {
         Step();
         return {Wall() - w, Cpu() - c};
     }
-    void Settle(int frames) {
-        for (int i = 0; i < frames; ++i) Step();
+    void Settle(int frames, bool paced = false) {
+        lastPaced = Wall();
+        for (int i = 0; i < frames; ++i) paced ? PacedStep() : Step();
     }
 };
 
@@ -174,7 +176,7 @@ int ChildLine() {
     std::printf("mem SplashScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
     auto [mw, mc] = g.StepInto("MainMenuScene", true);
     std::printf("entry MainMenuScene %.6f %.6f\n", mw, mc);
-    g.Settle(60);
+    g.Settle(60, true);
     std::printf("mem MainMenuScene %.0f %.1f\n", double(g.renderer->TextureBytes()), RssMiB());
     double peakTex = 0;
     for (const char* target : kLine) {
@@ -342,16 +344,16 @@ int ChildGame() {
 int ChildCycles() {
     Game g;
     g.e.LoadSceneNow("MainMenuScene");
-    g.Settle(30);
+    g.Settle(30, true);
     for (int i = 0; i < 10; ++i) {
         dulcino::OpenThroughLoadingScene("CakeMakingScene");
         g.StepInto("LoadingScene");
-        g.StepInto("CakeMakingScene");
+        g.StepInto("CakeMakingScene", true);
         g.Settle(60);
         dulcino::OpenThroughLoadingScene("MainMenuScene");
         g.StepInto("LoadingScene");
-        g.StepInto("MainMenuScene");
-        g.Settle(30);
+        g.StepInto("MainMenuScene", true);
+        g.Settle(30, true);
         std::printf("cycle %d %.1f %.0f\n", i + 1, RssMiB(), double(g.renderer->TextureBytes()));
     }
     std::fflush(stdout);
