@@ -16,7 +16,9 @@
 //                its frames 60 to 90; the final scene's also once its rate dialog is open), wall
 //                and process CPU.
 //   memory       texture bytes and RSS once each scene has settled, the peak RSS of the line,
-//                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %).
+//                and RSS after each of ten menu → station → menu cycles (aim: flat within 5 %),
+//                the menu first settled until its banner and the native ad have loaded (they
+//                load once, whenever they come: the figure is the growth between cycles).
 //   peaks        live texture bytes sampled after every frame (aim: at most 40 MB), with the
 //                scene and the moment of the peak: over the line with each scene left to open
 //                what it opens by itself (the final scene's rate dialog), and over the whole
@@ -45,6 +47,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "game/ads/admob_script.h"
+#include "game/ads/native_ad.h"
 #include "game/app.h"
 #include "game/shell/constants.h"
 #include "game/shell/settings_button.h"
@@ -344,6 +348,17 @@ int ChildGame() {
 int ChildCycles() {
     Game g;
     g.e.LoadSceneNow("MainMenuScene");
+    g.Settle(30, true);
+    // The ads come when they come, as in a window: the menu waits for its banner and the native
+    // ad (at most 20 s), so their first loads are not counted as growth of a cycle.
+    auto loaded = [&] {
+        auto* ads = g.e.FindObjectOfType<dulcino::AdMobScript>();
+        auto* native = g.e.FindObjectOfType<dulcino::NativeAdScript>();
+        return ads && ads->IsBannerLoaded() && native && native->IsAdLoaded();
+    };
+    g.lastPaced = Wall();
+    for (int i = 0; i < 1200 && !loaded(); ++i) g.PacedStep();
+    if (!loaded()) std::fprintf(stderr, "cycles: the ads did not load in 20 s\n");
     g.Settle(30, true);
     for (int i = 0; i < 10; ++i) {
         dulcino::OpenThroughLoadingScene("CakeMakingScene");
