@@ -37,6 +37,7 @@ constexpr int kGutter = 2;
 constexpr float kCropBelow = 0.8f;
 constexpr int kCropMargin = 2;
 constexpr long long kSettleFrames = 60;
+constexpr long long kOverBudgetSettleFrames = 3;
 // A picture shown a little larger than its raster (at most kBriefGrowth times) is drawn from it
 // until that lasts kLastingFrames, so a pop's overshoot rasterises nothing; then it is rasterised
 // once at the top of the growth: where a slow swing turns back (the largest need of its last
@@ -969,7 +970,9 @@ void SdlRenderer::DrawList(const dul::DrawList& list) {
     SDL_RenderSetClipRect(r_, nullptr);
     if (againPass_) return;
     if (frameNo_ % 60 == 0) DropDeadUploads();
-    if (!undrawnDropped_ && frameNo_ - sceneFrame_ >= kSettleFrames) {
+    // Over the live budget that does not wait for the scene to settle: its first frames are past.
+    if (!undrawnDropped_ && (frameNo_ - sceneFrame_ >= kSettleFrames ||
+                             (frameNo_ - sceneFrame_ >= kOverBudgetSettleFrames && TextureBytes() > kLiveBudget))) {
         undrawnDropped_ = true;
         DropUndrawn();
     }
@@ -1447,7 +1450,37 @@ void SdlRenderer::TrackGrowth(Picture& p) {
     p.lastNeed = need;
 }
 
-void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
+void SdlRenderer::GiveBack(const std::vector<Picture*>& drawn, const std::vector<uint64_t>& uploads) {
+    if (lent_.empty()) return;
+    for (const Picture* p : drawn)
+        if (InList(lentFor_, p->path)) return;
+    for (uint64_t id : uploads)
+        if (std::find(lentForUploads_.begin(), lentForUploads_.end(), id) != lentForUploads_.end()) return;
+    // What needed the room is gone: what was lent is made again in the background, long before
+    // the player can open the scene it is for (the preview's cross comes first). What it was lent
+    // for goes first (the preview's frame, a dialog's panel: made again when they show again), and
+    // so do uploads no one holds any more (the preview's picture).
+    for (const std::string& path : lentFor_)
+        if (auto it = pictures_.find(path); it != pictures_.end() && it->second.tex && !it->second.job &&
+                                            it->second.page < 0) {
+            Drop(it->second);
+            it->second.scenes.clear();
+        }
+    DropDeadUploads();
+    for (auto& [path, scene] : lent_) {
+        auto it = pictures_.find(path);
+        if (it == pictures_.end()) continue;
+        Picture& p = it->second;
+        if (p.tex || p.job || p.failed) continue;
+        bool cropped = p.crop.w > 0 && (p.crop.w < p.fullW || p.crop.h < p.fullH);
+        Submit(p, p.q, cropped ? p.crop : SDL_Rect{0, 0, 0, 0}, kNext, scene);
+    }
+    lent_.clear();
+    lentFor_.clear();
+    lentForUploads_.clear();
+}
+
+void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, const std::vector<uint64_t>& newUploads) {
     // What the large pictures this frame shows and that are not made yet will take (a crop holds
     // about a screen).
     double screen = double(std::max(1, bounds_.w)) * std::max(1, bounds_.h);
@@ -1461,6 +1494,8 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
         else
             small = true, want += size_t(w * h) * 4;
     }
+    size_t large = want;
+    want += uploads;
     if (want == 0) return;
     size_t held = TextureBytes();
     if (held + want <= kLiveBudget) return;
@@ -1483,6 +1518,30 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn) {
         Drop(*p);
         p->scenes.clear();
     }
+    if (held + want <= kPeakBudget || (large == 0 && uploads == 0)) return;
+    // Still over the peak (a snapshot's preview over a full scene): the large pictures kept only for
+    // a scene to follow (the loading scene's background) are lent, the largest first, while what
+    // needs the room shows; then they are made again (GiveBack).
+    std::vector<Picture*> lend;
+    for (auto& [k, p] : pictures_)
+        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ && !p.scenes.empty() &&
+            !InList(p.scenes, scene_) &&
+            std::any_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return InList(prepared_, sc); }))
+            lend.push_back(&p);
+    std::sort(lend.begin(), lend.end(), [](const Picture* a, const Picture* b) {
+        return size_t(a->area.w) * a->area.h > size_t(b->area.w) * b->area.h;
+    });
+    for (Picture* p : lend) {
+        if (held + want <= kPeakBudget) break;
+        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
+        auto sc = std::find_if(p->scenes.begin(), p->scenes.end(), [&](const std::string& x) { return InList(prepared_, x); });
+        lent_.emplace_back(p->path, *sc);
+        Drop(*p);
+    }
+    if (lent_.empty()) return;
+    for (const Picture* p : drawn)
+        if (!p->tex && !p->job && !InList(lentFor_, p->path)) lentFor_.push_back(p->path);
+    lentForUploads_.insert(lentForUploads_.end(), newUploads.begin(), newUploads.end());
 }
 
 size_t SdlRenderer::DropLeftovers(size_t held, size_t want) {
@@ -1549,7 +1608,20 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         drawn.push_back(&p);
     }
     for (Picture* p : drawn) TrackGrowth(*p);
-    MakeRoom(drawn);
+    // Textures made at run time that this frame uploads first (a snapshot's preview).
+    size_t uploads = 0;
+    std::vector<uint64_t> shownUploads, newUploads;
+    for (const DrawCmd& c : list.cmds) {
+        if (c.kind != DrawCmd::Kind::Quad || !c.texture) continue;
+        shownUploads.push_back(c.texture->id);
+        auto it = uploaded_.find(c.texture->id);
+        if (it == uploaded_.end() || !it->second.tex) {
+            uploads += size_t(c.texture->width) * c.texture->height * 4;
+            newUploads.push_back(c.texture->id);
+        }
+    }
+    GiveBack(drawn, shownUploads);
+    MakeRoom(drawn, uploads, newUploads);
     // Everything this frame shows that is not ready is started before anything is waited for,
     // so the pool rasterises it side by side.
     for (const DrawCmd& c : list.cmds) {

@@ -143,6 +143,9 @@ public:
     static constexpr size_t kKeepBudget = 8u << 20;
     // And kept only while all that stays takes no more than this.
     static constexpr size_t kLiveBudget = 36'000'000;
+    // What a frame that needs more room may take at most: past it, what only a scene to follow
+    // needs is lent until that frame's pictures are gone.
+    static constexpr size_t kPeakBudget = 40'000'000;
 
 private:
     struct Picture {
@@ -222,7 +225,12 @@ private:
     void PrepareFrame(const dul::DrawList& list);
     void TrackGrowth(Picture& p);
     // Frees room for the large pictures of `drawn` (this frame's) that are not made yet.
-    void MakeRoom(const std::vector<Picture*>& drawn);
+    void MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, const std::vector<uint64_t>& newUploads);
+    // Makes again what MakeRoom lent once a frame shows none of what it was lent for.
+    void GiveBack(const std::vector<Picture*>& drawn, const std::vector<uint64_t>& uploads);
+    std::vector<std::pair<std::string, std::string>> lent_;  // picture, the scene it is kept for
+    std::vector<std::string> lentFor_;
+    std::vector<uint64_t> lentForUploads_;
     // Drops the scene's atlas pages it no longer draws; returns `held` less what they held.
     size_t DropUndrawnPages(size_t held);
     // Drops, while `held` and `want` are over the live budget, large pictures no scene on screen
