@@ -665,6 +665,66 @@ TEST_F(PictureCacheTest, OverTheBudgetAPictureNoSceneOnScreenOrToComeNamesGoesFi
     EXPECT_TRUE(At({0, 0}).Near(kBlue));
 }
 
+// The final scene over the live budget, the loading scene prepared to follow: the scene's own
+// background, which its code replaced, goes once its first frames are past; a preview that takes
+// it over the peak borrows the loading scene's background while it shows, and once it is closed
+// the background is made again, the preview's picture goes, and the loading scene opens at once.
+TEST_F(PictureCacheTest, OverThePeakAPreviewBorrowsWhatOnlyTheSceneToFollowNeedsUntilItCloses) {
+    const size_t one = size_t(640) * 960 * 4;
+    const char* mark = R"(<rect width="1" height="1" fill="#FEFEFE"/>)";
+    auto full = [&](const std::string& name, const std::string& picture, bool active = true) {
+        return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+               R"(, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},)"
+               R"( "components": [{"type": "Image", "sprite": ")" + picture + R"("}]})";
+    };
+    auto svg = [&](const std::string& path, const char* fill) {
+        Svg(path, 640, 960, std::string(R"(<rect width="640" height="960" fill=")") + fill + "\"/>" + mark);
+    };
+    svg("T/LoadBack", "#00FF00");
+    svg("T/Own", "#FF0000");
+    svg("T/Carried", "#FFFFFF");
+    svg("T/Preview", "#0000FF");
+    std::string objects = full("Table", "T/Own");
+    const int backs = int(dulsdl::SdlRenderer::kLiveBudget / one);
+    for (int i = 0; i < backs; ++i) {
+        svg("T/Back" + std::to_string(i), "#202020");
+        objects += ", " + full("Back", "T/Back" + std::to_string(i));
+    }
+    objects += ", " + full("Preview", "T/Preview", false);
+    Scene("Loading", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)" + full("Back", "T/LoadBack") + "]}]}");
+    Scene("Final", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)" + objects + "]}]}");
+    engine->LoadSceneNow("Final");
+    engine->Find("Table")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Carried"));
+    GameObject* preview = engine->Find("Canvas")->GetChild(backs + 1);
+    ASSERT_EQ(preview->name, "Preview");
+    Rs().PrepareScene("Loading");
+    Frame(5);
+    Sdl().FinishPreparing();
+    auto holds = [&](const char* path) { return Sdl().CacheReport().find(path) != std::string::npos; };
+    EXPECT_FALSE(holds("T/Own")) << Sdl().CacheReport();
+    ASSERT_TRUE(holds("T/LoadBack"));
+    ASSERT_GT(Sdl().TextureBytes() + one, dulsdl::SdlRenderer::kPeakBudget);
+
+    preview->SetActive(true);
+    Frame();
+    EXPECT_TRUE(At({0, 0}).Near(kBlue));
+    EXPECT_FALSE(holds("T/LoadBack")) << Sdl().CacheReport();
+    EXPECT_LE(Sdl().TextureBytes(), dulsdl::SdlRenderer::kPeakBudget);
+    Frame(10);
+    EXPECT_FALSE(holds("T/LoadBack")) << "not while the preview shows";
+
+    preview->SetActive(false);
+    Frame();
+    Sdl().FinishPreparing();
+    EXPECT_TRUE(holds("T/LoadBack")) << Sdl().CacheReport();
+    EXPECT_FALSE(holds("T/Preview")) << Sdl().CacheReport();
+    engine->LoadSceneNow("Loading");
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0);
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+    EXPECT_TRUE(At({0, 0}).Near(kGreen));
+}
+
 // A dialog's pop overshoots by a tenth for a few frames; the rays breathe a few percent for good;
 // a picture zoomed in stays larger.
 TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneThatStaysLargerIsOnceAtItsTop) {
