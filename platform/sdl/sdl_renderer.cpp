@@ -1895,6 +1895,10 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
     Evict(keep, scene);
     prepared_.clear();
+    // What was lent is for scenes prepared before: the new scene prepares its own.
+    lent_.clear();
+    lentFor_.clear();
+    lentForUploads_.clear();
     // Texts no frame of the scene that just closed drew go too.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed < sceneFrame_) {
