@@ -1691,6 +1691,10 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         } else if (small) {
             q = ScaleFor(s, std::max(need, p.recentTop), false);  // its top, without headroom
             p.shownQ = std::max(p.shownQ, q);
+        } else {
+            // For the largest of the frame's quads of it, not this one: particles of one picture
+            // come in many sizes, and a raster made for a smaller one is too small again next frame.
+            q = ScaleFor(s, need, true);
         }
         if (larger || need * 2 <= p.q) {
             if (p.job) {

@@ -760,6 +760,21 @@ TEST_F(PictureCacheTest, APictureShownBrieflyLargerIsNotRasterisedAgainButOneTha
     EXPECT_EQ(rasters(img, {2.2f}), 1);
 }
 
+TEST_F(PictureCacheTest, APictureDrawnInManySizesInOneFrameIsRasterisedOnceForTheLargest) {
+    // Particles of one picture: a small one drawn before a large one, frame after frame.
+    Box("Small", {-300, 0}, {200, 200}, {1, 1, 1, 1}, "T/Textured");
+    Image* large = Box("Large", {300, 0}, {200, 200}, {1, 1, 1, 1}, "T/Textured");
+    Frame();
+    large->gameObject()->localScale = {1.6f, 1.6f, 1};
+    int rasterised = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        rasterised += Sdl().lastFrameStats().rasterised;
+    }
+    EXPECT_EQ(rasterised, 1) << Sdl().CacheReport();
+    EXPECT_GE(std::sqrt(double(Sdl().TextureBytes() / 4)), 320) << Sdl().CacheReport();
+}
+
 TEST_F(PictureCacheTest, ATextThatChangesSizeHoldsOnlyTheImagesOfTheSizesItIsDrawnAt) {
     // One popping as a dialog's title does, one beside it with the same words at a steady size.
     auto label = [&](const char* name, float size) {
