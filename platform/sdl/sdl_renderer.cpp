@@ -1505,27 +1505,17 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, c
     // Over the budget: the large pictures of this scene that it has drawn but no longer draws (a
     // background or a table the player replaced) go, the longest undrawn first; no other scene
     // needs them. Shown again, one is made again.
-    std::vector<Picture*> replaced;
-    for (auto& [k, p] : pictures_)
-        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ && p.lastUsed >= sceneFrame_ &&
-            !p.scenes.empty() &&
-            std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; }))
-            replaced.push_back(&p);
-    std::sort(replaced.begin(), replaced.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
-    for (Picture* p : replaced) {
-        if (held + want <= kLiveBudget) break;
-        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
-        Drop(*p);
-        p->scenes.clear();
-    }
+    held = DropOldestUntil(held, want, [&](const Picture& p) {
+        return p.lastUsed >= sceneFrame_ && !p.scenes.empty() &&
+               std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; });
+    });
     if (held + want <= kPeakBudget || (large == 0 && uploads == 0)) return;
     // Still over the peak (a snapshot's preview over a full scene): the large pictures kept only for
     // a scene to follow (the loading scene's background) are lent, the largest first, while what
     // needs the room shows; then they are made again (GiveBack).
     std::vector<Picture*> lend;
     for (auto& [k, p] : pictures_)
-        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ && !p.scenes.empty() &&
-            !InList(p.scenes, scene_) &&
+        if (Spare(p) && !p.scenes.empty() && !InList(p.scenes, scene_) &&
             std::any_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return InList(prepared_, sc); }))
             lend.push_back(&p);
     std::sort(lend.begin(), lend.end(), [](const Picture* a, const Picture* b) {
@@ -1548,15 +1538,23 @@ size_t SdlRenderer::DropLeftovers(size_t held, size_t want) {
     // Over the budget, the large pictures kept from scenes before (shown by several, kept for
     // their return) that neither the scene on screen nor one prepared to follow names go first,
     // the longest unused first: the decorated cake in the loading scene on the way to the menu.
+    return DropOldestUntil(held, want, [&](const Picture& p) {
+        return std::none_of(p.scenes.begin(), p.scenes.end(),
+                            [&](const std::string& sc) { return sc == scene_ || InList(prepared_, sc); });
+    });
+}
+
+bool SdlRenderer::Spare(const Picture& p) const {
+    return p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_;
+}
+
+size_t SdlRenderer::DropOldestUntil(size_t held, size_t want, const std::function<bool(const Picture&)>& which) {
     if (held + want <= kLiveBudget) return held;
-    std::vector<Picture*> left;
+    std::vector<Picture*> spare;
     for (auto& [k, p] : pictures_)
-        if (p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_ &&
-            std::none_of(p.scenes.begin(), p.scenes.end(),
-                         [&](const std::string& sc) { return sc == scene_ || InList(prepared_, sc); }))
-            left.push_back(&p);
-    std::sort(left.begin(), left.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
-    for (Picture* p : left) {
+        if (Spare(p) && which(p)) spare.push_back(&p);
+    std::sort(spare.begin(), spare.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
+    for (Picture* p : spare) {
         if (held + want <= kLiveBudget) break;
         held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
         Drop(*p);

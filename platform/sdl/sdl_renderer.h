@@ -236,6 +236,11 @@ private:
     // Drops, while `held` and `want` are over the live budget, large pictures no scene on screen
     // or prepared names; returns `held` less what they held.
     size_t DropLeftovers(size_t held, size_t want);
+    // A large picture held whole on its own texture that this frame does not draw: one that can go.
+    bool Spare(const Picture& p) const;
+    // Drops the spare pictures `which` picks, the longest unused first, until `held` + `want` is
+    // within the live budget; what is held then.
+    size_t DropOldestUntil(size_t held, size_t want, const std::function<bool(const Picture&)>& which);
     void WaitForFrame(const dul::DrawList& list);
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;
