@@ -1506,8 +1506,7 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, c
     // background or a table the player replaced) go, the longest undrawn first; no other scene
     // needs them. Shown again, one is made again.
     held = DropOldestUntil(held, want, [&](const Picture& p) {
-        return p.lastUsed >= sceneFrame_ && !p.scenes.empty() &&
-               std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; });
+        return p.lastUsed >= sceneFrame_ && OnlyThisScene(p);
     });
     if (held + want <= kPeakBudget || (large == 0 && uploads == 0)) return;
     // Still over the peak (a snapshot's preview over a full scene): the large pictures kept only for
@@ -1523,7 +1522,7 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, c
     });
     for (Picture* p : lend) {
         if (held + want <= kPeakBudget) break;
-        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
+        held -= std::min(held, HeldBytes(*p));
         auto sc = std::find_if(p->scenes.begin(), p->scenes.end(), [&](const std::string& x) { return InList(prepared_, x); });
         lent_.emplace_back(p->path, *sc);
         Drop(*p);
@@ -1544,6 +1543,13 @@ size_t SdlRenderer::DropLeftovers(size_t held, size_t want) {
     });
 }
 
+bool SdlRenderer::OnlyThisScene(const Picture& p) const {
+    return !p.scenes.empty() &&
+           std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; });
+}
+
+size_t SdlRenderer::HeldBytes(const Picture& p) { return size_t(p.area.w) * p.area.h * 4; }
+
 bool SdlRenderer::Spare(const Picture& p) const {
     return p.tex && p.page < 0 && !p.job && !p.bitmap && p.needFrame != frameNo_;
 }
@@ -1556,7 +1562,7 @@ size_t SdlRenderer::DropOldestUntil(size_t held, size_t want, const std::functio
     std::sort(spare.begin(), spare.end(), [](const Picture* a, const Picture* b) { return a->lastUsed < b->lastUsed; });
     for (Picture* p : spare) {
         if (held + want <= kLiveBudget) break;
-        held -= std::min(held, size_t(p->area.w) * p->area.h * 4);
+        held -= std::min(held, HeldBytes(*p));
         Drop(*p);
         p->scenes.clear();
     }
@@ -1570,8 +1576,7 @@ size_t SdlRenderer::DropUndrawnPages(size_t held) {
     std::vector<int> undrawn(pages_.size(), 0);
     for (auto& [k, p] : pictures_) {
         if (!p.tex || p.page < 0) continue;
-        bool gone = !p.job && p.lastUsed >= sceneFrame_ && p.needFrame != frameNo_ && !p.scenes.empty() &&
-                    std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return sc == scene_; });
+        bool gone = !p.job && p.lastUsed >= sceneFrame_ && p.needFrame != frameNo_ && OnlyThisScene(p);
         undrawn[size_t(p.page)] += gone ? 1 : -(1 << 20);
     }
     for (size_t i = 0; i < pages_.size(); ++i) {
@@ -1951,10 +1956,10 @@ void SdlRenderer::Evict(const std::vector<std::string>& keep, const std::string&
     // beside a heavy scene they go (and free their share of an atlas page). The rest go.
     std::sort(spare.begin(), spare.end(), [](const Picture* a, const Picture* b) { return a->lastUsed > b->lastUsed; });
     size_t needed = TextureBytes();
-    for (Picture* p : spare) needed -= std::min(needed, size_t(p->area.w) * p->area.h * 4);
+    for (Picture* p : spare) needed -= std::min(needed, HeldBytes(*p));
     size_t kept = 0;
     for (Picture* p : spare) {
-        size_t bytes = size_t(p->area.w) * p->area.h * 4;
+        size_t bytes = HeldBytes(*p);
         if (p->drawnIn.size() >= 2 && kept + bytes <= kKeepBudget && needed + kept + bytes <= kLiveBudget) {
             kept += bytes;
             continue;
@@ -1967,7 +1972,7 @@ void SdlRenderer::Evict(const std::vector<std::string>& keep, const std::string&
 size_t SdlRenderer::TextureBytes() const {
     size_t n = 0;
     for (auto& [k, p] : pictures_)
-        if (p.tex && p.page < 0) n += size_t(p.area.w) * p.area.h * 4;
+        if (p.tex && p.page < 0) n += HeldBytes(p);
     for (auto& pg : pages_)
         if (pg.tex) n += size_t(pg.w) * pg.h * 4;
     for (auto& [k, t] : texts_) n += size_t(t.w) * t.h * 4;

@@ -238,6 +238,10 @@ private:
     size_t DropLeftovers(size_t held, size_t want);
     // A large picture held whole on its own texture that this frame does not draw: one that can go.
     bool Spare(const Picture& p) const;
+    // Shown by no scene but the one on screen.
+    bool OnlyThisScene(const Picture& p) const;
+    // What a picture on a texture of its own holds.
+    static size_t HeldBytes(const Picture& p);
     // Drops the spare pictures `which` picks, the longest unused first, until `held` + `want` is
     // within the live budget; what is held then.
     size_t DropOldestUntil(size_t held, size_t want, const std::function<bool(const Picture&)>& which);
