@@ -22,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "game/ads/ads_runtime.h"
 #include "game/sharing/show_toast.h"
+#include "game/stations/final_scene.h"
 #include "platform/headless/headless.h"
 #include "platform/http/reachability.h"
 #include "platform/sdl/audio_sdl.h"
@@ -174,6 +175,7 @@ void SetUpEngine(Engine& e, const Options& o) {
     e.AddSceneLoadedListener([&rs](const std::string& name) {
         if (name != "SplashScene" && name != "LoadingScene") rs.PrepareScene("LoadingScene");
     });
+    rs.SetSceneSwaps("FinalScene", dulcino::FinalScene::ChosenPictures);
     AdsOptions ads;
     ads.settleLoads = o.headless;  // scripted runs come out the same every time
     InstallAds(e, ads);

@@ -86,8 +86,25 @@ void RenderSystem::ShowOverScenes(const std::string& picture) {
     for (auto& n : preparedNext_) renderer_->Prepare(n, one, View(), false);
 }
 
-std::vector<ScenePicture> RenderSystem::WithExtras(const std::vector<ScenePicture>& pictures, bool carried) const {
-    std::vector<ScenePicture> out = pictures;
+void RenderSystem::SetSceneSwaps(const std::string& scene, std::function<Swaps()> swaps) {
+    if (swaps) swaps_[scene] = std::move(swaps);
+    else swaps_.erase(scene);
+}
+
+std::vector<ScenePicture> RenderSystem::WithExtras(const std::string& scene, bool carried) {
+    std::vector<ScenePicture> out = PicturesOf(scene);
+    if (auto it = swaps_.find(scene); it != swaps_.end()) {
+        // The file's picture is not made: the one shown in its place is, where it stood.
+        for (auto& [from, to] : it->second()) {
+            if (from == to || !Resources::SpriteExists(to)) continue;
+            SpritePtr s = Resources::LoadSprite(to);
+            if (s->missing) continue;
+            for (auto& p : out)
+                if (p.sprite->path == from) p.sprite = s;
+        }
+        std::unordered_set<std::string> once;
+        std::erase_if(out, [&](const ScenePicture& p) { return !once.insert(p.sprite->path).second; });
+    }
     std::unordered_set<std::string> seen;
     for (auto& p : out) seen.insert(p.sprite->path);
     auto add = [&](const SpritePtr& s) {
@@ -132,7 +149,7 @@ void RenderSystem::DrawFrame() {
         openedPending_ = false;
         renderer_->SceneChanged(opened_, toPrepare_);
         preparedNext_.clear();
-        renderer_->Prepare(opened_, WithExtras(PicturesOf(opened_), false), View(), true);
+        renderer_->Prepare(opened_, WithExtras(opened_, false), View(), true);
     }
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
@@ -142,7 +159,7 @@ void RenderSystem::DrawFrame() {
         toPrepare_.clear();
         for (auto& n : names)
             if (n != engine_.ActiveSceneName()) {
-                renderer_->Prepare(n, WithExtras(PicturesOf(n), true), View(), false);
+                renderer_->Prepare(n, WithExtras(n, true), View(), false);
                 preparedNext_.push_back(n);
             }
     }

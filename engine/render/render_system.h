@@ -30,6 +30,11 @@ public:
     // A picture an overlay draws over whatever scene is open (an ad banner): made ready with every
     // scene, and kept through scene changes.
     void ShowOverScenes(const std::string& picture);
+    // Pictures a scene's code shows in place of ones its file names, as the player's choices stand
+    // when it is prepared (the final scene shows the background chosen at the decoration station):
+    // pairs of the file's picture and the one shown instead. Asked each time the scene is prepared.
+    using Swaps = std::vector<std::pair<std::string, std::string>>;
+    void SetSceneSwaps(const std::string& scene, std::function<Swaps()> swaps);
 
     // Drawn after the scene, in the order added, in canvas units, under the roots marked
     // aboveOverlays. May add or remove overlays.
@@ -61,9 +66,10 @@ private:
     // Scene files do not change during a run: each is looked through once (by the scene before
     // it, off the frame that opens it).
     const std::vector<ScenePicture>& PicturesOf(const std::string& name);
-    // What a scene shows besides its file's pictures: the overlays' pictures and, for a scene
-    // still to come, those of the objects carried into it (kept through scene loads).
-    std::vector<ScenePicture> WithExtras(const std::vector<ScenePicture>& pictures, bool carried) const;
+    // What a scene shows: its file's pictures with its swaps made, the overlays' pictures and,
+    // for a scene still to come, those of the objects carried into it (kept through scene loads).
+    std::vector<ScenePicture> WithExtras(const std::string& scene, bool carried);
+    std::unordered_map<std::string, std::function<Swaps()>> swaps_;
     std::vector<ScenePicture> overScenes_;
     std::vector<std::string> preparedNext_;  // since the scene on screen opened
     std::unordered_map<std::string, std::vector<ScenePicture>> scenePictures_;

@@ -65,6 +65,10 @@ GameObject* FinalScene::TakeDefaultTable() {
     return d;
 }
 
+std::vector<std::pair<std::string, std::string>> FinalScene::ChosenPictures() {
+    return {{kBackgrounds + std::to_string(kDefaultBg), kBackgrounds + std::to_string(PlayerPrefs().GetInt("Bg", kDefaultBg))}};
+}
+
 void FinalScene::OnStart() {
     int n = PlayerPrefs().GetInt("Bg", kDefaultBg);
     std::string picture = kBackgrounds + std::to_string(n);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/particle_system.h"
@@ -33,6 +35,8 @@ public:
     dul::Ref<dul::GameObject> cakeWithTable;
 
     void Awake() override;
+    // The file's background and the one the player chose, for making it before the scene opens.
+    static std::vector<std::pair<std::string, std::string>> ChosenPictures();
 
     void HomeClicked();
     void FBLikeClicked();

@@ -334,6 +334,35 @@ TEST_F(PictureCacheTest, ALargePictureTheSceneFileShowsButItsCodeReplacedGoesOnc
     EXPECT_EQ(Sdl().CacheReport().find("T/Own"), std::string::npos) << Sdl().CacheReport();
 }
 
+TEST_F(PictureCacheTest, ASceneIsPreparedWithThePicturesItsCodeSwapsInAsTheChoicesStandThen) {
+    Svg("T/Default", 600, 600, R"(<rect width="600" height="600" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Svg("T/Chosen", 600, 600, R"(<rect width="600" height="600" fill="#0000FF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Scene("Final", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "Bg", "rect": {"size": [600, 600]}, "components": [{"type": "Image", "sprite": "T/Default"}]}]}]})");
+    std::string chosen = "T/Chosen";
+    Rs().SetSceneSwaps("Final", [&] { return RenderSystem::Swaps{{"T/Default", chosen}}; });
+    Rs().PrepareScene("Final");
+    Frame(3);
+    Sdl().FinishPreparing();
+    std::string report = Sdl().CacheReport();
+    EXPECT_NE(report.find("T/Chosen"), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Default"), std::string::npos) << report;
+    // Opened with the chosen picture in place, its first frame waits for nothing.
+    engine->LoadSceneNow("Final");
+    engine->Find("Bg")->GetComponent<Image>()->SetSprite(Resources::LoadSprite("T/Chosen"));
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0);
+    EXPECT_TRUE(At({0, 0}).Near(kBlue)) << At({0, 0});
+
+    // A choice that names no picture leaves the file's own.
+    Fresh();
+    chosen = "T/NoSuchPicture";
+    Rs().PrepareScene("Final");
+    Frame(3);
+    Sdl().FinishPreparing();
+    EXPECT_NE(Sdl().CacheReport().find("T/Default"), std::string::npos) << Sdl().CacheReport();
+}
+
 TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDrawsWhole) {
     // 1100 square: white, a red square in the middle of each side, a blue one at the centre. The
     // odd one has its red square at the top only.
