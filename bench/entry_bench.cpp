@@ -24,6 +24,9 @@
 //                what it opens by itself (the final scene's rate dialog), and over the whole
 //                game as a player plays it (tests/game/stations/whole_game.input, with the home
 //                dialog and the snapshot's preview). ENTRY_VERBOSE=1: the cache at each peak.
+//   game entries every scene entry of that whole game (where the player's choices show: the
+//                final scene on the chosen background), the splash's, menu's and loading scene's
+//                frames paced at 60 a second, on all CPUs, 4 and 1.
 //
 // Usage: bench_entry [--quick]   (--quick: one repetition, all CPUs only)
 #include <spawn.h>
@@ -244,15 +247,29 @@ struct PeakWatch {
     std::map<std::string, std::string> sceneReports;  // the cache at each scene's peak
     bool verbose = std::getenv("ENTRY_VERBOSE") != nullptr;
 
+    // Each scene entry (wall ms, from the end of the frame that asked for it to the end of the
+    // new scene's first frame) and how many pictures that frame waited for, in order.
+    struct Entry {
+        std::string scene;
+        double ms;
+        int waited;
+    };
+    std::vector<Entry> entries;
+    bool paced = false;  // the splash's and the loading scene's frames at 60 a second
+
     explicit PeakWatch(Game& game) : g(game) {}
     void Step() {
         // A scene opens at the end of the frame that asks for it: the frame is the old scene's.
         std::string drawn = g.e.ActiveSceneName();
-        g.Step();
+        double asked = g.markWall;
+        bool pace = paced && (drawn == "SplashScene" || drawn == "LoadingScene" || drawn == "MainMenuScene");
+        pace ? g.PacedStep() : g.Step();
+        if (!pace) g.lastPaced = Wall();
         ++frames;
         if (drawn != scene) {
             scene = drawn;
             sceneFrame = frames;
+            if (frames > 1) entries.push_back({drawn, (Wall() - asked) * 1e3, g.sdl().lastFrameStats().waited});
         }
         double b = double(g.renderer->TextureBytes());
         auto it = std::find_if(perScene.begin(), perScene.end(), [&](auto& x) { return x.first == scene; });
@@ -280,6 +297,7 @@ struct PeakWatch {
     // run started, INTO: since the scene opened).
     void Print(const char* run) {
         for (auto& [name, b] : perScene) std::printf("scenepeak %s %.0f\n", name.c_str(), b);
+        for (auto& en : entries) std::printf("gameentry %s %.2f %d\n", en.scene.c_str(), en.ms, en.waited);
         std::printf("peak %.0f %s %.3f %.3f %.1f\n", peak, peakScene.c_str(), at, into, PeakRssMiB());
         if (verbose) {
             for (auto& [name, b] : perScene)
@@ -297,6 +315,7 @@ struct PeakWatch {
 int ChildPeakLine() {
     Game g;
     PeakWatch w(g);
+    w.paced = true;
     g.e.LoadSceneNow("SplashScene");
     w.Step();
     w.Until("MainMenuScene");
@@ -467,6 +486,28 @@ void Memory() {
                     (rss.back() / rss.front() - 1) * 100);
 }
 
+// Every scene entry of the whole scripted game (the player's choices shown where the line shows
+// the defaults: the final scene opens on the background chosen at the decoration station), on all
+// CPUs, 4 and 1.
+void GameEntries() {
+    for (auto [cpus, label] : {std::pair{"", "all CPUs"}, std::pair{"0-3", "4 CPUs"}, std::pair{"0", "1 CPU"}}) {
+        std::printf("\n-- every entry of the whole game, %s (ms; pictures waited for)\n", label);
+        std::istringstream in(Run(cpus, {"--child-game"}));
+        double worst = 0;
+        std::string worstScene, line;
+        for (; std::getline(in, line);) {
+            std::istringstream l(line);
+            std::string kind, name;
+            double ms = 0;
+            int waited = 0;
+            if (!(l >> kind >> name >> ms >> waited) || kind != "gameentry") continue;
+            std::printf("  %-16s %6.1f  %d\n", name.c_str(), ms, waited);
+            if (ms > worst) worst = ms, worstScene = name;
+        }
+        std::printf("worst %.1f ms (%s) (aim: under 16 ms on 4 CPUs, under 50 on 1)\n", worst, worstScene.c_str());
+    }
+}
+
 // Live textures sampled after every frame, over the line and over the whole game.
 void Peaks() {
     for (auto [child, label] : {std::pair{"--child-peak-line", "the line, the final scene for 4 s"},
@@ -489,6 +530,7 @@ void Peaks() {
             }
         }
     }
+    GameEntries();
 }
 }  // namespace
 
