@@ -172,8 +172,9 @@ void SetUpEngine(Engine& e, const Options& o) {
     Physics2D::Install(e);
     RenderSystem& rs = RenderSystem::Install(e);
     // Every scene after the splash leaves through the loading scene: its pictures are ready first.
+    // Back, Next and Home open it at once, with no fade to wait behind: it is on standby.
     e.AddSceneLoadedListener([&rs](const std::string& name) {
-        if (name != "SplashScene" && name != "LoadingScene") rs.PrepareScene("LoadingScene");
+        if (name != "SplashScene" && name != "LoadingScene") rs.PrepareScene("LoadingScene", true);
     });
     rs.SetSceneSwaps("FinalScene", dulcino::FinalScene::ChosenPictures);
     AdsOptions ads;

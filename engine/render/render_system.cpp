@@ -56,6 +56,8 @@ void RenderSystem::BuildDrawList(DrawList& out, size_t* sceneEnd) const {
 
 void RenderSystem::SetRenderer(Renderer* r) {
     renderer_ = r;
+    if (r)
+        for (auto& n : standby_) r->Standby(n);
     if (r && !engine_.ActiveSceneName().empty()) SceneOpened(engine_.ActiveSceneName());
 }
 
@@ -137,7 +139,11 @@ std::vector<ScenePicture> RenderSystem::WithExtras(const std::string& scene, boo
     return out;
 }
 
-void RenderSystem::PrepareScene(const std::string& name) {
+void RenderSystem::PrepareScene(const std::string& name, bool standby) {
+    if (standby && std::find(standby_.begin(), standby_.end(), name) == standby_.end()) {
+        standby_.push_back(name);
+        if (renderer_) renderer_->Standby(name);
+    }
     if (std::find(toPrepare_.begin(), toPrepare_.end(), name) == toPrepare_.end()) toPrepare_.push_back(name);
     prepareAfter_ = frames_;
 }

@@ -26,7 +26,9 @@ public:
 
     // Makes the pictures of scene `name` (and of the templates it holds) ready before it opens;
     // the work starts on the next frame, off the frame loop, so it never lengthens this one.
-    void PrepareScene(const std::string& name);
+    // `standby`: a scene that may open at any moment from a button (the loading scene): held
+    // ready while another scene is on screen, without its pictures' textures (Renderer::Standby).
+    void PrepareScene(const std::string& name, bool standby = false);
     // A picture an overlay draws over whatever scene is open (an ad banner): made ready with every
     // scene, and kept through scene changes.
     void ShowOverScenes(const std::string& picture);
@@ -81,6 +83,7 @@ private:
     size_t sceneCmds_ = 0;  // commands of list_ under the overlays
     long long frames_ = 0;
     std::vector<std::string> toPrepare_;
+    std::vector<std::string> standby_;
     std::string opened_;
     bool openedPending_ = false;
     long long prepareAfter_ = 0;

@@ -44,6 +44,9 @@ public:
     // the scene on screen now, whose first frame is about to wait for them.
     virtual void Prepare(const std::string& /*scene*/, const std::vector<ScenePicture>& /*pictures*/,
                          const RenderView& /*view*/, bool /*current*/) {}
+    // `scene` may open at any moment, with no lead time (from a button): its pictures are held
+    // so that they are made again at once, not as textures, while another scene is on screen.
+    virtual void Standby(const std::string& /*scene*/) {}
     // A new scene is on screen: what neither it, nor a scene prepared since the last change, nor
     // one of `comingNext` (about to be prepared) needs may go.
     virtual void SceneChanged(const std::string& /*scene*/, const std::vector<std::string>& /*comingNext*/) {}

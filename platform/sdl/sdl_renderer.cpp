@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -1055,6 +1056,10 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
                             double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
     t->hollowIfPlainInside = !p.plain;
     t->argb = software_;
+    // A standby scene's picture too large for an atlas page is parked by its compressed copy.
+    int w = crop.w > 0 ? crop.w : int(std::ceil(p.size.x * q)), h = crop.h > 0 ? crop.h : int(std::ceil(p.size.y * q));
+    t->pack = (InList(standby_, scene) || !p.scenes.empty()) && StandbyOnly(p) &&
+              (w + 2 * kGutter > kAtlasMaxSide || h + 2 * kGutter > kAtlasMaxSide);
     p.job = t;
     p.jobScene = scene;
     RasterPool::Shared().Submit(t);
@@ -1348,7 +1353,21 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
         p.failed = true;
         return false;
     }
-    if (!placed) {  // else PackAtlas put it in a page
+    p.packed.clear();
+    if (!placed && !t->packed.empty()) {
+        p.packed = std::move(t->packed);
+        p.packedW = surf->w;
+        p.packedH = surf->h;
+        p.packedFormat = surf->format->format;
+    }
+    // Made for a standby scene while another is on screen that does not draw it: parked at once.
+    bool park = !placed && !p.packed.empty() && !InList(p.scenes, scene_) && p.needFrame != frameNo_ && StandbyOnly(p);
+    if (park) {
+        Drop(p);
+        p.area = {0, 0, surf->w, surf->h};
+        p.texW = surf->w;
+        p.texH = surf->h;
+    } else if (!placed) {  // else PackAtlas put it in a page
         Drop(p);
         SDL_Texture* tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
         if (tex) readable_.insert(tex);
@@ -1523,6 +1542,10 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, c
     for (Picture* p : lend) {
         if (held + want <= kPeakBudget) break;
         held -= std::min(held, HeldBytes(*p));
+        if (!p->packed.empty()) {  // parked: made again from its copy when it shows, not lent
+            Drop(*p);
+            continue;
+        }
         auto sc = std::find_if(p->scenes.begin(), p->scenes.end(), [&](const std::string& x) { return InList(prepared_, x); });
         lent_.emplace_back(p->path, *sc);
         Drop(*p);
@@ -1610,6 +1633,24 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
         p.frameNeed = need;
         drawn.push_back(&p);
     }
+    // Parked pictures this frame draws, and those the scene just opened shows, come back first,
+    // together.
+    std::vector<Picture*> unpark;
+    for (Picture* p : drawn)
+        if (Parked(*p)) unpark.push_back(p);
+    std::vector<Picture*> named;
+    for (const std::string& path : toUnpark_)
+        if (auto it = pictures_.find(path); it != pictures_.end() && Parked(it->second) &&
+                                            std::find(unpark.begin(), unpark.end(), &it->second) == unpark.end())
+            named.push_back(&it->second);
+    toUnpark_.clear();
+    unpark.insert(unpark.end(), named.begin(), named.end());
+    Unpark(unpark);
+    for (Picture* p : named)
+        if (!p->tex && !p->job && !p->failed && p->q > 0) {
+            bool cropped = p->crop.w > 0 && (p->crop.w < p->fullW || p->crop.h < p->fullH);
+            Submit(*p, p->q, cropped ? p->crop : SDL_Rect{0, 0, 0, 0}, kCurrent, scene_);
+        }
     for (Picture* p : drawn) TrackGrowth(*p);
     // Textures made at run time that this frame uploads first (a snapshot's preview).
     size_t uploads = 0;
@@ -1847,10 +1888,19 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         if (std::find(p.scenes.begin(), p.scenes.end(), scene) == p.scenes.end()) p.scenes.push_back(scene);
         p.listed = p.listed || sp.listed;
         if (p.failed || p.bitmap || p.flat || p.tex || p.job) continue;
-        if (!current && OnlyLater(p, scene)) continue;  // made when that scene opens
         // As large as it was shown last time at this scale.
         float q = ScaleFor(s, k, false);
         if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
+        if (Parked(p)) {
+            // Its copy serves while it is as sharp as asked and not wastefully larger.
+            if (q <= p.q * 1.001f && q * 2 > p.q) {
+                if (current && (sp.shown || InList(p.entryIn, scene)) && !InList(toUnpark_, p.path))
+                    toUnpark_.push_back(p.path);
+                continue;
+            }
+            p.packed.clear();
+        }
+        if (!current && OnlyLater(p, scene)) continue;  // made when that scene opens
         int fullW = int(std::ceil(s.size.x * q)), fullH = int(std::ceil(s.size.y * q));
         // Pictures named but not shown at the start (dialogs, panels, the photo's frame) are made
         // when they first show, unless small enough for an atlas page and not held with a larger
@@ -1900,6 +1950,8 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
     std::vector<std::string> keep = prepared_;
     keep.push_back(scene);
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
+    toUnpark_.clear();
+    ParkStandby(scene);
     Evict(keep, scene);
     prepared_.clear();
     // What was lent is for scenes prepared before: the new scene prepares its own.
@@ -1969,6 +2021,130 @@ void SdlRenderer::Evict(const std::vector<std::string>& keep, const std::string&
     }
 }
 
+void SdlRenderer::Standby(const std::string& scene) {
+    if (!InList(standby_, scene)) standby_.push_back(scene);
+}
+
+bool SdlRenderer::StandbyOnly(const Picture& p) const {
+    return std::all_of(p.scenes.begin(), p.scenes.end(), [&](const std::string& sc) { return InList(standby_, sc); });
+}
+
+void SdlRenderer::ParkStandby(const std::string& opened) {
+    if (standby_.empty()) return;
+    for (auto& [k, p] : pictures_) {
+        if (!p.tex || p.page >= 0 || p.job || p.bitmap || p.failed || p.scenes.empty() || !StandbyOnly(p) ||
+            InList(p.scenes, opened))
+            continue;
+        if (!p.packed.empty()) {
+            Drop(p);
+            continue;
+        }
+        if (p.texW + 2 * kGutter <= kAtlasMaxSide && p.texH + 2 * kGutter <= kAtlasMaxSide) continue;
+        LogOnce(LogLevel::Info, "park:" + p.path,
+                Format("picture %s has no copy to park: rasterised again with one", p.path.c_str()));
+        bool cropped = p.crop.w > 0 && (p.crop.w < p.fullW || p.crop.h < p.fullH);
+        std::string scene = p.scenes.front();
+        Drop(p);
+        Submit(p, p.q, cropped ? p.crop : SDL_Rect{0, 0, 0, 0}, kLater, scene);
+    }
+}
+
+void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
+    struct Job {
+        Picture* p = nullptr;
+        SDL_Texture* tex = nullptr;   // locked: unpacked straight into it
+        SDL_Surface* surf = nullptr;  // else into this, then uploaded
+        uint8_t* dst = nullptr;
+        int pitch = 0;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    for (Picture* p : which) {
+        if (!Parked(*p)) continue;
+        Job j;
+        j.p = p;
+        if (software_ && p->packedFormat == SDL_PIXELFORMAT_ARGB8888) {
+            j.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->packedW,
+                                      p->packedH);
+            void* px = nullptr;
+            if (j.tex && SDL_LockTexture(j.tex, nullptr, &px, &j.pitch) == 0) {
+                j.dst = static_cast<uint8_t*>(px);
+            } else if (j.tex) {
+                SDL_DestroyTexture(j.tex);
+                j.tex = nullptr;
+            }
+        }
+        if (!j.dst) {
+            j.surf = SDL_CreateRGBSurfaceWithFormat(0, p->packedW, p->packedH, 32, p->packedFormat);
+            if (j.surf) {
+                j.dst = static_cast<uint8_t*>(j.surf->pixels);
+                j.pitch = j.surf->pitch;
+            }
+        }
+        jobs.push_back(j);
+    }
+    if (jobs.empty()) return;
+    // The largest first, each on a thread of its own.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return size_t(a.p->packedW) * a.p->packedH > size_t(b.p->packedW) * b.p->packedH;
+    });
+    std::atomic<size_t> next{0};
+    int parts = int(std::min<size_t>(jobs.size(), size_t(RasterPool::Shared().threads()) + 1));
+    RasterPool::Shared().Split(parts, [&](int) {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[i];
+            j.ok = j.dst && UnpackPixels(j.p->packed, j.p->packedW, j.p->packedH, j.dst, j.pitch);
+        }
+    });
+    for (Job& j : jobs) {
+        Picture& p = *j.p;
+        SDL_Texture* tex = nullptr;
+        if (j.tex) {
+            SDL_UnlockTexture(j.tex);
+            if (j.ok) {
+                tex = j.tex;
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                readable_.insert(tex);
+            } else {
+                SDL_DestroyTexture(j.tex);
+            }
+        } else if (j.surf && j.ok) {
+            tex = software_ ? MakeReadableTexture(r_, j.surf) : nullptr;
+            if (tex) readable_.insert(tex);
+            else tex = MakeTexture(r_, j.surf);
+        }
+        if (j.surf) SDL_FreeSurface(j.surf);
+        if (!tex) {
+            LogOnce(LogLevel::Warning, "unpark:" + p.path,
+                    Format("cannot make picture %s again from its copy (%s): rasterised again", p.path.c_str(),
+                           j.ok ? SDL_GetError() : "the copy does not unpack"));
+            p.packed.clear();
+            continue;
+        }
+        ++pictureGen_;
+        p.tex = tex;
+        p.page = -1;
+        p.area = {0, 0, p.packedW, p.packedH};
+        p.texW = p.packedW;
+        p.texH = p.packedH;
+        if (p.opaque) opaque_.insert(tex);
+        ++stats_.restored;
+    }
+}
+
+size_t SdlRenderer::ParkedBytes() const {
+    size_t n = 0;
+    for (auto& [k, p] : pictures_)
+        if (Parked(p)) n += p.packed.size();
+    return n;
+}
+
+void SdlRenderer::SpoilParkedCopies() {
+    for (auto& [k, p] : pictures_)
+        if (Parked(p)) std::fill(p.packed.begin(), p.packed.end(), char(0xFF));
+}
+
 size_t SdlRenderer::TextureBytes() const {
     size_t n = 0;
     for (auto& [k, p] : pictures_)
@@ -1983,12 +2159,13 @@ size_t SdlRenderer::TextureBytes() const {
 std::string SdlRenderer::CacheReport() const {
     std::string out;
     for (auto& [k, p] : pictures_) {
-        if (!p.tex && !p.job) continue;
+        if (!p.tex && !p.job && !Parked(p)) continue;
         std::string scenes;
         for (auto& s : p.scenes) scenes += " " + s;
-        out += Format("%-60s %8.2f MB q %.3f (shown %.3f) %dx%d of %dx%d page %d%s%s\n", k.c_str(),
-                      p.page < 0 ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.shownQ, p.crop.w, p.crop.h, p.fullW,
-                      p.fullH, p.page, p.job ? " (job)" : "", scenes.c_str());
+        std::string parked = Parked(p) ? Format(" (parked, %.2f MB copy)", p.packed.size() / 1e6) : "";
+        out += Format("%-60s %8.2f MB q %.3f (shown %.3f) %dx%d of %dx%d page %d%s%s%s\n", k.c_str(),
+                      p.page < 0 && p.tex ? p.area.w * p.area.h * 4 / 1e6 : 0.0, p.q, p.shownQ, p.crop.w, p.crop.h,
+                      p.fullW, p.fullH, p.page, p.job ? " (job)" : "", parked.c_str(), scenes.c_str());
     }
     int pages = 0;
     double pixels = 0;
@@ -2000,9 +2177,9 @@ std::string SdlRenderer::CacheReport() const {
         }
     size_t texts = 0;
     for (auto& [k, t] : texts_) texts += size_t(t.w) * t.h * 4;
-    out += Format("pages %d (%.1f MB), texts %zu (%.2f MB), frame %.1f MB\n", pages,
+    out += Format("pages %d (%.1f MB), texts %zu (%.2f MB), frame %.1f MB, parked copies %.2f MB\n", pages,
                   pixels * 4 / 1e6, texts_.size(), texts / 1e6,
-                  frameTexW_ * frameTexH_ * 4 / 1e6);
+                  frameTexW_ * frameTexH_ * 4 / 1e6, ParkedBytes() / 1e6);
     return out;
 }
 

@@ -72,6 +72,12 @@ public:
     void Prepare(const std::string& scene, const std::vector<dul::ScenePicture>& pictures,
                  const dul::RenderView& view, bool current) override;
     void SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) override;
+    // A standby scene's large pictures are parked while another scene is on screen: each held as a
+    // compressed copy of its raster, made by the worker that rasterised it, with no texture. A
+    // frame that draws one, and the scene's first frame, make their textures again from the
+    // copies (decompressed side by side on the raster pool), which takes a few milliseconds
+    // where a raster takes tens; when the scene is left they are parked again.
+    void Standby(const std::string& scene) override;
     size_t TextureBytes() const override;
 
     // Starts the pictures of a scene on the raster pool before any renderer exists (a window and its
@@ -96,6 +102,10 @@ public:
     bool Opaque(SDL_Texture* t) const { return opaque_.count(t) > 0; }
     // Waits for every picture being prepared (benchmarks, tests).
     void FinishPreparing();
+    // Bytes of the compressed copies parked pictures are held as.
+    size_t ParkedBytes() const;
+    // Spoils every parked picture's copy, as a copy that no longer decompresses (tests).
+    void SpoilParkedCopies();
 
     // One SDL_RenderGeometry call as made, with the blend mode and filtering it was drawn with.
     struct GeometryCall {
@@ -113,6 +123,7 @@ public:
         int quads = 0, texts = 0, geometryCalls = 0, copies = 0, rasterised = 0, textureSwitches = 0;
         int waited = 0;  // pictures this frame had to wait for
         int fills = 0;   // quads filled by our own code, not SDL's
+        int restored = 0;  // parked pictures made again from their copies
     };
     const Stats& lastFrameStats() const { return stats_; }
     // On the software renderer, upright quads are drawn as (scaled) copies, many times faster
@@ -182,6 +193,11 @@ private:
         int overFrames = 0;
         bool rising = false;
         long long lastUsed = 0;
+        // Its raster compressed, as the worker made it (a standby scene's large picture): parked
+        // while it has no texture, made again from it; of packedW × packedH pixels of packedFormat.
+        std::vector<char> packed;
+        int packedW = 0, packedH = 0;
+        Uint32 packedFormat = 0;
     };
     struct Page {
         SDL_Texture* tex = nullptr;
@@ -246,6 +262,17 @@ private:
     // within the live budget; what is held then.
     size_t DropOldestUntil(size_t held, size_t want, const std::function<bool(const Picture&)>& which);
     void WaitForFrame(const dul::DrawList& list);
+    // Shown by standby scenes alone (none yet counts too).
+    bool StandbyOnly(const Picture& p) const;
+    static bool Parked(const Picture& p) { return !p.tex && !p.packed.empty() && !p.failed && !p.flat; }
+    // Makes the textures of parked pictures again from their copies, decompressed side by side;
+    // one whose copy fails loses it (one log line) and is rasterised again as before.
+    void Unpark(const std::vector<Picture*>& which);
+    // At a scene change: a standby scene's large pictures the new scene does not show are parked;
+    // one without a copy (made before its scene was on standby) is rasterised again with one.
+    void ParkStandby(const std::string& opened);
+    std::vector<std::string> standby_;
+    std::vector<std::string> toUnpark_;  // named by the scene just opened, made at its first frame
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
     bool VisiblePixels(const dul::DrawCmd& c, const Picture& p, SDL_Rect& out) const;
     Resolved Resolve(const dul::DrawCmd& c);

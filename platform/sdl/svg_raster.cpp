@@ -5,6 +5,7 @@
 #include "engine/core/svg_info.h"
 
 #include <SDL_image.h>
+#include <lz4.h>
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -305,6 +306,40 @@ void RasteriseSvg(SvgRequest& r) {
     ScanAlpha(s, r.opaque, r.visible);
     r.result = s;
     if (r.hollowIfPlainInside && !r.quarter) Hollow(r);
+    if (r.pack && r.visible) r.packed = PackPixels(r.result);
+}
+
+std::vector<char> PackPixels(const SDL_Surface* s) {
+    std::vector<char> out;
+    if (!s || s->w <= 0 || s->h <= 0 || s->format->BytesPerPixel != 4) return out;
+    const size_t row = size_t(s->w) * 4, bytes = row * size_t(s->h);
+    if (bytes > size_t(LZ4_MAX_INPUT_SIZE)) return out;
+    std::vector<char> tight;
+    const char* src = static_cast<const char*>(s->pixels);
+    if (size_t(s->pitch) != row) {
+        tight.resize(bytes);
+        for (int y = 0; y < s->h; ++y) std::memcpy(tight.data() + row * size_t(y), src + size_t(s->pitch) * y, row);
+        src = tight.data();
+    }
+    out.resize(size_t(LZ4_compressBound(int(bytes))));
+    int n = LZ4_compress_default(src, out.data(), int(bytes), int(out.size()));
+    if (n <= 0) return {};
+    out.resize(size_t(n));
+    out.shrink_to_fit();
+    return out;
+}
+
+bool UnpackPixels(const std::vector<char>& packed, int w, int h, uint8_t* dst, int pitch) {
+    if (packed.empty() || w <= 0 || h <= 0 || !dst) return false;
+    const size_t row = size_t(w) * 4, bytes = row * size_t(h);
+    if (bytes > size_t(LZ4_MAX_INPUT_SIZE) || pitch < int(row)) return false;
+    if (size_t(pitch) == row)
+        return LZ4_decompress_safe(packed.data(), reinterpret_cast<char*>(dst), int(packed.size()), int(bytes)) ==
+               int(bytes);
+    std::vector<char> tight(bytes);
+    if (LZ4_decompress_safe(packed.data(), tight.data(), int(packed.size()), int(bytes)) != int(bytes)) return false;
+    for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(pitch) * y, tight.data() + row * size_t(y), row);
+    return true;
 }
 
 struct RasterPool::Impl {

@@ -46,9 +46,19 @@ struct SvgRequest {
     SDL_Rect hole{0, 0, 0, 0};
     SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};
     int holeSegmentRows = 0;
+    // In: keep a compressed copy of the result as well (a picture that may be parked: held with
+    // no texture, made again from the copy when it shows). Out: that copy (see PackPixels).
+    bool pack = false;
+    std::vector<char> packed;
     // Set: a share of some other work to run on the pool instead of a raster (see Split).
     std::function<void()> task;
 };
+
+// A surface's pixels (4 bytes each, rows without padding), LZ4-compressed; empty on failure.
+std::vector<char> PackPixels(const SDL_Surface* s);
+// Unpacks such a copy of a w × h raster into rows of `pitch` bytes at `dst`; false (nothing
+// promised of `dst`) when the copy is not one of that size.
+bool UnpackPixels(const std::vector<char>& packed, int w, int h, uint8_t* dst, int pitch);
 
 // A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),
 // shared by every renderer of the process. Each picture is parsed once and rasterised whole (or

@@ -563,6 +563,77 @@ TEST_F(PictureCacheTest, AScenesLargePictureShownOnlyAfterItsFirstFramesIsNotKep
     EXPECT_TRUE(At({0, 0}).Near(kBlue));
 }
 
+// Back, Next and Home open the loading scene at once: it is on standby. While a station is on
+// screen its large pictures hold no texture, only compressed copies; its first frame makes them
+// again from those, drawn exactly as rasterised and without a raster; leaving it parks them again.
+// Opened before it was on standby, it has no copies: they are made by a raster in the background.
+// A copy that no longer unpacks is rasterised again (one log line), drawn the same.
+TEST_F(PictureCacheTest, AStandbySceneHoldsItsLargePicturesAsCopiesWhileAnotherSceneShows) {
+    const char* mark = R"(<rect width="1" height="1" fill="#FEFEFE"/>)";
+    Bands("T/Wall", 640, 960);
+    Svg("T/Panel", 600, 300,
+        std::string(R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#FF8000"/>)"
+                    R"(<stop offset="1" stop-color="#0080FF"/></linearGradient></defs>)"
+                    R"x(<rect width="600" height="300" rx="40" fill="url(#g)"/>)x") + mark);
+    Svg("T/Room", 640, 960, std::string(R"(<rect width="640" height="960" fill="#808080"/>)") + mark);
+    auto image = [](const std::string& picture, const char* rect) {
+        return R"({"name": "I", "rect": )" + std::string(rect) + R"(, "components": [{"type": "Image", "sprite": ")" +
+               picture + R"("}]})";
+    };
+    const char* full = R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})";
+    Scene("Loading", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)" + image("T/Wall", full) + ", " +
+                         image("T/Panel", R"({"size": [600, 300], "pos": [0, 100]})") + "]}]}");
+    Scene("Station", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [)" + image("T/Room", full) + "]}]}");
+    const size_t room = size_t(640) * 960 * 4;
+    auto frame = [&] {
+        std::vector<uint8_t> rgb(size_t(640) * 960 * 3);
+        EXPECT_TRUE(renderer->ReadPixels(0, 0, 640, 960, rgb.data()));
+        return rgb;
+    };
+    auto parked = [&](const char* path) {
+        std::string report = Sdl().CacheReport();
+        size_t at = report.find(path);
+        return at != std::string::npos && report.find("parked", at) < report.find('\n', at);
+    };
+    auto station = [&] {
+        engine->LoadSceneNow("Station");
+        Rs().PrepareScene("Loading", true);  // as every station does
+        Frame(3);
+        Sdl().FinishPreparing();
+        Frame();
+    };
+    engine->LoadSceneNow("Loading");
+    Frame(2);
+    const std::vector<uint8_t> shown = frame();
+    ASSERT_TRUE(At({-280, -300}).Near(kRed));
+
+    station();
+    EXPECT_EQ(LinesAbout("no copy to park"), 2);
+    EXPECT_TRUE(parked("T/Wall") && parked("T/Panel")) << Sdl().CacheReport();
+    EXPECT_LE(Sdl().TextureBytes(), room + 64 * 1024) << Sdl().CacheReport();
+    EXPECT_GT(Sdl().ParkedBytes(), 0u);
+    EXPECT_LT(Sdl().ParkedBytes(), room / 20);
+    struct Case {
+        const char* what;
+        bool spoiled;
+    };
+    for (const Case c : {Case{"from their copies", false}, Case{"again", false}, Case{"from spoiled copies", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.spoiled) Sdl().SpoilParkedCopies();
+        engine->LoadSceneNow("Loading");
+        Frame();
+        const auto& st = Sdl().lastFrameStats();
+        EXPECT_EQ(st.restored, c.spoiled ? 0 : 2);
+        EXPECT_EQ(st.rasterised, c.spoiled ? 2 : 0);
+        EXPECT_EQ(LinesAbout("again from its copy"), c.spoiled ? 2 : 0);
+        EXPECT_TRUE(frame() == shown);
+        EXPECT_FALSE(parked("T/Wall") || parked("T/Panel"));
+        station();
+        EXPECT_TRUE(parked("T/Wall") && parked("T/Panel")) << Sdl().CacheReport();
+        EXPECT_LE(Sdl().TextureBytes(), room + 64 * 1024) << Sdl().CacheReport();
+    }
+}
+
 // The decoration station's player picks another background while the textures held are over the
 // live budget: the one it replaced goes before the new one is made, and comes back if picked again.
 TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoomForANewOne) {
