@@ -1055,6 +1055,7 @@ void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const
     t->quarterIfSymmetric = !p.plain && p.size.x == p.size.y &&
                             double(p.size.x) * p.size.y * q * q > kLargePicturePixels;
     t->hollowIfPlainInside = !p.plain;
+    t->trimClear = !p.plain;
     t->argb = software_;
     // A standby scene's picture too large for an atlas page is parked by its compressed copy.
     int w = crop.w > 0 ? crop.w : int(std::ceil(p.size.x * q)), h = crop.h > 0 ? crop.h : int(std::ceil(p.size.y * q));
@@ -1393,7 +1394,8 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
     p.fullW = t->fullW;
     p.fullH = t->fullH;
     p.crop = {t->x0, t->y0, t->x1 - t->x0, t->y1 - t->y0};
-    p.held = p.crop;
+    p.held = t->trimmed ? t->kept : p.crop;
+    p.trimmed = t->trimmed;
     p.quarter = t->quarter;
     p.hollow = t->hollow;
     p.hole = t->hole;
@@ -1706,7 +1708,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
             Submit(p, q, crop, kNow, scene_);
             continue;
         }
-        if (p.quarter || p.hollow) {
+        if (p.quarter || p.hollow || p.trimmed) {
             auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
             if (!same(c.v[0].uv.y, c.v[1].uv.y) || !same(c.v[0].uv.x, c.v[3].uv.x)) {
                 p.plain = true;  // the whole picture, now
@@ -1840,7 +1842,7 @@ SDL_Texture* SdlRenderer::PictureTexture(const Sprite& s, float pixelsPerUnit, S
     Picture& p = Entry(s);
     bool whole = p.whole;
     p.whole = true;  // whole, as a picture of its own
-    if ((p.quarter || p.hollow) && !p.job) {
+    if ((p.quarter || p.hollow || p.trimmed) && !p.job) {
         p.plain = true;
         Submit(p, p.q, {0, 0, 0, 0}, kNow, scene_);
     }

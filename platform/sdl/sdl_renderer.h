@@ -174,6 +174,7 @@ private:
         bool cropChecked = false, whole = false;  // whole: shown in ways no crop holds
         bool quarter = false;  // its raster is its top-left quarter, drawn four times turned
         bool hollow = false;   // its texture holds what lies around `hole`, drawn as a plain quad
+        bool trimmed = false;  // its texture holds `held`, less the clear borders of its crop
         SDL_Rect hole{0, 0, 0, 0};  // in its raster's pixels
         SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};  // its top and bottom rows
         int holeSegmentRows = 0;

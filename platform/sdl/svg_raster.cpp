@@ -135,6 +135,53 @@ bool QuarterTurnSymmetric(const std::string& text) {
     SDL_FreeSurface(s);
     return same && total / (double(n) * n * 4) < 3;
 }
+// The raster less its fully transparent borders (see SvgRequest::trimmed), when that saves
+// enough. A margin of clear pixels stays, so a filtered edge samples the same as before.
+void TrimClear(SvgRequest& r) {
+    constexpr int kMargin = 2;
+    constexpr double kWorthIt = 0.95;  // of the pixels, at most
+    SDL_Surface* s = r.result;
+    if (!s || !s->format->Amask || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
+    const Uint32 mask = s->format->Amask;
+    auto row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+    };
+    auto clear = [&](int y) {
+        const Uint32* p = row(y);
+        for (int x = 0; x < s->w; ++x)
+            if (p[x] & mask) return false;
+        return true;
+    };
+    int top = 0, bottom = s->h;
+    while (top < bottom && clear(top)) ++top;
+    while (bottom > top && clear(bottom - 1)) --bottom;
+    if (top == bottom) return;
+    int left = s->w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const Uint32* p = row(y);
+        int x = 0;
+        while (x < left && !(p[x] & mask)) ++x;
+        left = std::min(left, x);
+        int e = s->w;
+        while (e > right && !(p[e - 1] & mask)) --e;
+        right = std::max(right, e);
+    }
+    top = std::max(0, top - kMargin);
+    bottom = std::min(s->h, bottom + kMargin);
+    left = std::max(0, left - kMargin);
+    right = std::min(s->w, right + kMargin);
+    const int w = right - left, h = bottom - top;
+    if (double(w) * h > kWorthIt * s->w * s->h) return;
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (!t) return;  // the whole raster still draws
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(t->pixels) + size_t(y) * t->pitch, row(top + y) + left, size_t(w) * 4);
+    SDL_FreeSurface(s);
+    r.result = t;
+    r.trimmed = true;
+    r.kept = {r.x0 + left, r.y0 + top, w, h};
+}
+
 // The raster less a plain area in its middle (see SvgRequest::hollow), when that saves enough.
 void Hollow(SvgRequest& r) {
     SDL_Surface* s = r.result;
@@ -306,6 +353,7 @@ void RasteriseSvg(SvgRequest& r) {
     ScanAlpha(s, r.opaque, r.visible);
     r.result = s;
     if (r.hollowIfPlainInside && !r.quarter) Hollow(r);
+    if (r.trimClear && !r.quarter && !r.hollow && !r.opaque && r.visible) TrimClear(r);
     if (r.pack && r.visible) r.packed = PackPixels(r.result);
 }
 

@@ -46,6 +46,12 @@ struct SvgRequest {
     SDL_Rect hole{0, 0, 0, 0};
     SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};
     int holeSegmentRows = 0;
+    // In: fully transparent borders may be cut off the result (a cake's layer in a wide box).
+    // Out: `trimmed`, and the part of the raster the result then holds, in the whole picture's
+    // pixels, inside [x0, x1) × [y0, y1): what lies around it there is fully transparent.
+    bool trimClear = false;
+    bool trimmed = false;
+    SDL_Rect kept{0, 0, 0, 0};
     // In: keep a compressed copy of the result as well (a picture that may be parked: held with
     // no texture, made again from the copy when it shows). Out: that copy (see PackPixels).
     bool pack = false;

@@ -363,6 +363,54 @@ TEST_F(PictureCacheTest, ASceneIsPreparedWithThePicturesItsCodeSwapsInAsTheChoic
     EXPECT_NE(Sdl().CacheReport().find("T/Default"), std::string::npos) << Sdl().CacheReport();
 }
 
+TEST_F(PictureCacheTest, APictureInAWideClearBoxHoldsOnlyWhatItDrawsAndDrawsTheSameInEveryPose) {
+    // A soft-edged disc in a wide clear box, and the same with two faint corner dots, which no
+    // trim may cut: drawn alike, they must land on the same pixels however they are placed.
+    const std::string disc = R"(<defs><radialGradient id="g"><stop offset="0.8" stop-color="#FF0000"/>)"
+                             R"(<stop offset="1" stop-color="#FF0000" stop-opacity="0"/></radialGradient></defs>)"
+                             R"svg(<circle cx="300" cy="260" r="120" fill="url(#g)"/>)svg";
+    Svg("T/Disc", 600, 600, disc);
+    Svg("T/DiscWhole", 600, 600, disc + R"(<rect width="2" height="2" fill="#FFFFFF" fill-opacity="0.005"/>)"
+                                      R"(<rect x="598" y="598" width="2" height="2" fill="#FFFFFF" fill-opacity="0.005"/>)");
+    struct Pose {
+        Vec2 pos;
+        float turn, scale;
+    };
+    const Pose poses[] = {{{0, 0}, 0, 1}, {{13.3f, -7.6f}, 0, 1}, {{0, 0}, 30, 1}, {{40, 20}, -75, 1.1f}, {{0, 0}, 180, 0.6f}};
+    size_t trimmed = 0, whole = 0;
+    for (const char* pic : {"T/Disc", "T/DiscWhole"}) {
+        Fresh();
+        Box("Disc", {0, 0}, {600, 600}, {1, 1, 1, 1}, pic);
+        Frame(2);
+        Sdl().FinishPreparing();
+        Frame();
+        (pic == std::string("T/Disc") ? trimmed : whole) = Sdl().TextureBytes();
+    }
+    EXPECT_LT(trimmed * 2, whole) << Sdl().CacheReport();
+    for (const Pose& pose : poses) {
+        std::vector<Rgb> seen[2];
+        int i = 0;
+        for (const char* pic : {"T/Disc", "T/DiscWhole"}) {
+            Fresh();
+            Image* img = Box("Disc", pose.pos, {600, 600}, {1, 1, 1, 1}, pic);
+            img->gameObject()->localEulerAngles = {0, 0, pose.turn};
+            img->gameObject()->localScale = {pose.scale, pose.scale, 1};
+            Frame(2);
+            Sdl().FinishPreparing();
+            Frame();
+            for (float y = -300; y <= 300; y += 7.5f)
+                for (float x = -300; x <= 300; x += 7.5f) seen[i].push_back(At({x, y}));
+            ++i;
+        }
+        int differ = 0;
+        for (size_t k = 0; k < seen[0].size(); ++k) differ += !seen[0][k].Near(seen[1][k], 2);
+        EXPECT_EQ(differ, 0) << "turned " << pose.turn << " scaled " << pose.scale;
+        int red = 0;
+        for (const Rgb& c : seen[0]) red += c.Near(kRed);
+        EXPECT_GT(red, 100) << "turned " << pose.turn;  // the disc is there at all
+    }
+}
+
 TEST_F(PictureCacheTest, APictureTheSameTurnedAQuarterHoldsOneQuarterAndStillDrawsWhole) {
     // 1100 square: white, a red square in the middle of each side, a blue one at the centre. The
     // odd one has its red square at the top only.
