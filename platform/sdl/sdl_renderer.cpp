@@ -648,6 +648,7 @@ SdlRenderer::~SdlRenderer() {
     }
     for (auto& [k, p] : pictures_)
         if (p.tex && p.page < 0) SDL_DestroyTexture(p.tex);
+    FreeSpareTextures();
     for (auto& pg : pages_)
         if (pg.tex) SDL_DestroyTexture(pg.tex);
     for (auto& [k, u] : uploaded_)
@@ -1136,6 +1137,9 @@ void SdlRenderer::Drop(Picture& p) {
                 SDL_DestroyTexture(pg.tex);
                 pg = Page{};
             }
+        } else if (keepDropped_) {
+            opaque_.erase(p.tex);
+            spareTextures_.push_back(p.tex);
         } else {
             opaque_.erase(p.tex);
             readable_.erase(p.tex);
@@ -1648,6 +1652,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
     toUnpark_.clear();
     unpark.insert(unpark.end(), named.begin(), named.end());
     Unpark(unpark);
+    FreeSpareTextures();
     for (Picture* p : named)
         if (!p->tex && !p->job && !p->failed && p->q > 0) {
             bool cropped = p->crop.w > 0 && (p->crop.w < p->fullW || p->crop.h < p->fullH);
@@ -1953,8 +1958,11 @@ void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::
     keep.push_back(scene);
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
     toUnpark_.clear();
+    // What goes here may serve the new scene's parked pictures in its first frame.
+    keepDropped_ = true;
     ParkStandby(scene);
     Evict(keep, scene);
+    keepDropped_ = false;
     prepared_.clear();
     // What was lent is for scenes prepared before: the new scene prepares its own.
     lent_.clear();
@@ -2066,8 +2074,10 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         Job j;
         j.p = p;
         if (software_ && p->packedFormat == SDL_PIXELFORMAT_ARGB8888) {
-            j.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->packedW,
-                                      p->packedH);
+            j.tex = TakeSpareTexture(p->packedW, p->packedH, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING);
+            if (!j.tex)
+                j.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->packedW,
+                                          p->packedH);
             void* px = nullptr;
             if (j.tex && SDL_LockTexture(j.tex, nullptr, &px, &j.pitch) == 0) {
                 j.dst = static_cast<uint8_t*>(px);
@@ -2112,9 +2122,17 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
                 SDL_DestroyTexture(j.tex);
             }
         } else if (j.surf && j.ok) {
-            tex = software_ ? MakeReadableTexture(r_, j.surf) : nullptr;
-            if (tex) readable_.insert(tex);
-            else tex = MakeTexture(r_, j.surf);
+            tex = software_ ? nullptr
+                            : TakeSpareTexture(j.surf->w, j.surf->h, j.surf->format->format, SDL_TEXTUREACCESS_STATIC);
+            if (tex && SDL_UpdateTexture(tex, nullptr, j.surf->pixels, j.surf->pitch) == 0) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            } else {
+                if (tex) SDL_DestroyTexture(tex);
+                tex = software_ ? MakeReadableTexture(r_, j.surf) : nullptr;
+                if (tex) readable_.insert(tex);
+                else tex = MakeTexture(r_, j.surf);
+            }
         }
         if (j.surf) SDL_FreeSurface(j.surf);
         if (!tex) {
@@ -2133,6 +2151,26 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         if (p.opaque) opaque_.insert(tex);
         ++stats_.restored;
     }
+}
+
+SDL_Texture* SdlRenderer::TakeSpareTexture(int w, int h, Uint32 format, int access) {
+    for (size_t i = 0; i < spareTextures_.size(); ++i) {
+        Uint32 f = 0;
+        int a = 0, tw = 0, th = 0;
+        SDL_Texture* t = spareTextures_[i];
+        if (SDL_QueryTexture(t, &f, &a, &tw, &th) != 0 || tw != w || th != h || f != format || a != access) continue;
+        spareTextures_.erase(spareTextures_.begin() + long(i));
+        return t;
+    }
+    return nullptr;
+}
+
+void SdlRenderer::FreeSpareTextures() {
+    for (SDL_Texture* t : spareTextures_) {
+        readable_.erase(t);
+        SDL_DestroyTexture(t);
+    }
+    spareTextures_.clear();
 }
 
 size_t SdlRenderer::ParkedBytes() const {

@@ -272,6 +272,13 @@ private:
     // At a scene change: a standby scene's large pictures the new scene does not show are parked;
     // one without a copy (made before its scene was on standby) is rasterised again with one.
     void ParkStandby(const std::string& opened);
+    // Textures of pictures dropped at a scene change, kept until its first frame has made its
+    // parked pictures again: one of the same size and kind is filled, not made anew (a background
+    // left for another of the screen's size: no fresh memory to fault in and clear).
+    std::vector<SDL_Texture*> spareTextures_;
+    bool keepDropped_ = false;
+    SDL_Texture* TakeSpareTexture(int w, int h, Uint32 format, int access);
+    void FreeSpareTextures();
     std::vector<std::string> standby_;
     std::vector<std::string> toUnpark_;  // named by the scene just opened, made at its first frame
     // Which raster pixels of `p` the quad shows on screen; false when it cannot tell (turned).
