@@ -139,6 +139,21 @@ std::vector<ScenePicture> RenderSystem::WithExtras(const std::string& scene, boo
     return out;
 }
 
+void RenderSystem::PrepareOnScreen(const std::vector<std::pair<std::string, Vec2>>& pictures) {
+    if (onScreenScene_ != engine_.ActiveSceneName()) onScreen_.clear();
+    onScreenScene_ = engine_.ActiveSceneName();
+    for (auto& [path, size] : pictures) {
+        if (!Resources::SpriteExists(path)) continue;
+        SpritePtr s = Resources::LoadSprite(path);
+        if (s->missing) continue;
+        onScreen_.push_back({s, true, false});
+        onScreen_.back().listed = true;
+        onScreen_.back().drawnSize = size;
+        onScreen_.back().untilDrawn = true;
+    }
+    prepareAfter_ = frames_;
+}
+
 void RenderSystem::PrepareScene(const std::string& name, bool standby) {
     if (standby && std::find(standby_.begin(), standby_.end(), name) == standby_.end()) {
         standby_.push_back(name);
@@ -160,6 +175,11 @@ void RenderSystem::DrawFrame() {
     if (renderer_) renderer_->Render(list_, View());
     ++frames_;
     // Asked for in an earlier frame: looked up after this one is drawn.
+    if (renderer_ && !onScreen_.empty() && frames_ > prepareAfter_ + 1) {
+        if (onScreenScene_ == engine_.ActiveSceneName())
+            renderer_->Prepare(onScreenScene_, onScreen_, View(), true);
+        onScreen_.clear();
+    }
     if (renderer_ && !toPrepare_.empty() && frames_ > prepareAfter_ + 1) {
         auto names = std::move(toPrepare_);
         toPrepare_.clear();

@@ -37,6 +37,11 @@ public:
     // pairs of the file's picture and the one shown instead. Asked each time the scene is prepared.
     using Swaps = std::vector<std::pair<std::string, std::string>>;
     void SetSceneSwaps(const std::string& scene, std::function<Swaps()> swaps);
+    // Pictures the scene on screen is about to show though its file does not name them (a
+    // full-screen ad at the end of a wait), each drawn at a size in canvas units: made in the
+    // background from the next frame on, for this scene only, and held outside picture memory
+    // until a frame first draws them; they go with the scene.
+    void PrepareOnScreen(const std::vector<std::pair<std::string, Vec2>>& pictures);
 
     // Drawn after the scene, in the order added, in canvas units, under the roots marked
     // aboveOverlays. May add or remove overlays.
@@ -84,6 +89,8 @@ private:
     long long frames_ = 0;
     std::vector<std::string> toPrepare_;
     std::vector<std::string> standby_;
+    std::vector<ScenePicture> onScreen_;  // asked for by the scene onScreenScene_
+    std::string onScreenScene_;
     std::string opened_;
     bool openedPending_ = false;
     long long prepareAfter_ = 0;

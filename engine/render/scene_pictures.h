@@ -24,6 +24,11 @@ struct ScenePicture {
     // -1): what such an object holds shows together, when it is switched on. Objects that name
     // the same picture (dialogs sharing a panel) have one number.
     int hidden = -1;
+    // Drawn this large in canvas units rather than at its native size (0: native).
+    Vec2 drawnSize{0, 0};
+    // Made ahead for a moment still to come (an ad at the end of a wait): its pixels wait outside
+    // picture memory until a frame first draws it, so what shows until then keeps its room.
+    bool untilDrawn = false;
 };
 
 // The pictures of the scene `name` under assets/scenes, and of every template it holds or names,

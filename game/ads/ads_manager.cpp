@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "game/ads/admob_script.h"
+#include "game/ads/ads_runtime.h"
 #include "game/ads/fallback_video_ads.h"
 
 namespace dulcino {
@@ -86,6 +87,16 @@ void AdsManager::RequestAdmobInterstitial() {
 void AdsManager::ShowAdmobInterstitial() {
     // Only a loaded one: no request and no log otherwise.
     if (AdMobScript* a = admob.get(); a && a->IsInterLoaded()) a->ShowInterstitial();
+}
+
+bool AdsManager::PrepareInterstitial() {
+    AdMobScript* a = admob.get();
+    AdsRuntime* runtime = AdsRuntime::Of(Engine::Current());
+    if (!a || !runtime || !a->IsInterLoaded()) return false;
+    auto items = a->interstitial->PlannedOverlay();
+    if (items.empty()) return false;  // no screen yet
+    runtime->PrepareOverlay(items);
+    return true;
 }
 
 void AdsManager::ShowInterstitialAd() {

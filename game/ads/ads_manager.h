@@ -46,6 +46,10 @@ public:
     void ShowAdmobInterstitial();
     void ShowInterstitialAd();  // paced
     void OnInterstitialFailed();
+    // Starts making the loaded interstitial's pictures for the scene on screen, at the size it
+    // shows them, so the frame it first shows in does not wait for them; false (nothing done)
+    // while none has loaded.
+    bool PrepareInterstitial();
     void RequestChartboost() {}
     void ShowChartboost() { ShowAdmobInterstitial(); }
     void ShowChartboost(bool /*showAlternateOnFail*/) { ShowAdmobInterstitial(); }

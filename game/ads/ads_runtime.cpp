@@ -159,6 +159,19 @@ bool AdsRuntime::HandleInput(const InputEvent& ev) {
     return sdk_->HandlePointer(ev.position.x, ev.position.y, phase);
 }
 
+void AdsRuntime::PrepareOverlay(const std::vector<mobileads::OverlayItem>& items) {
+    RenderSystem* rs = RenderSystem::Of(engine_);
+    if (!rs) return;
+    const float k = engine_.CanvasScale();
+    std::vector<std::pair<std::string, Vec2>> pictures;
+    for (const auto& item : items) {
+        if (item.resource.empty()) continue;
+        const mobileads::Rect r = mobileads::PictureRect(item);
+        pictures.push_back({item.resource, {r.w / k, r.h / k}});
+    }
+    rs->PrepareOnScreen(pictures);
+}
+
 void AdsRuntime::DrawOverlay(DrawList& list) {
     const float k = engine_.CanvasScale();
     const Affine identity;

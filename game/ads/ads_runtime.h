@@ -47,6 +47,9 @@ public:
     void Frame();
     // The SDK's creatives, in canvas units, after the scene.
     void DrawOverlay(dul::DrawList& list);
+    // The pictures of `items` (what an ad will show: FullScreenAd::PlannedOverlay) made ready in
+    // the background for the scene on screen, at the size DrawOverlay will draw them.
+    void PrepareOverlay(const std::vector<mobileads::OverlayItem>& items);
     bool HandleInput(const dul::InputEvent& ev);
 
 private:

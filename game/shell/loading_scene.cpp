@@ -20,6 +20,7 @@ void LoadingScene::Start() {
     }
     StartSpinner();
     StartCoroutine(ReplaceScene());
+    if (Constants::showAdOnLoad && adsManager.get()) StartCoroutine(PrepareInterstitial());
     // The 4 s wait makes the next scene's pictures.
     if (RenderSystem* rs = RenderSystem::Of(Engine::Current())) rs->PrepareScene(Constants::sceneToLoad);
 }
@@ -33,6 +34,15 @@ void LoadingScene::StartSpinner() {
         frameRate = 3;
     }
     spinner_ = Tweens::SpriteFrames(img, loadingSprites, 1.f / float(frameRate)).SetLoops(-1);
+}
+
+Routine LoadingScene::PrepareInterstitial() {
+    // The flag goes at the end of the wait; an ad that loads later shows another time.
+    while (Constants::showAdOnLoad) {
+        AdsManager* a = adsManager.get();
+        if (!a || a->PrepareInterstitial()) co_return;
+        co_await NextFrame();
+    }
 }
 
 Routine LoadingScene::ReplaceScene() {

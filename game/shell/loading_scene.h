@@ -24,6 +24,8 @@ public:
     dul::Routine ReplaceScene();
 
 private:
+    // Once the interstitial the wait ends with has loaded, its pictures are made during the wait.
+    dul::Routine PrepareInterstitial();
     void StartSpinner();
     dul::Tween spinner_;
 };

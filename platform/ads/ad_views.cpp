@@ -280,8 +280,22 @@ void FullScreenAd::ReleaseHandlers() {
   OnAdClosed.Clear();
 }
 
+std::vector<OverlayItem> FullScreenAd::PlannedOverlay() {
+  std::vector<OverlayItem> items;
+  const Screen& screen = core_->screen;
+  if (!IsLoaded() || screen.width <= 0 || screen.height <= 0) return items;
+  std::vector<LaidOutItem> out;
+  LayOut(screen, Format() == AdFormat::Rewarded ? OverlayKind::Rewarded : OverlayKind::Interstitial, out);
+  for (auto& i : out) items.push_back(std::move(i.item));
+  return items;
+}
+
 void FullScreenAd::AppendFullScreen(const Screen& screen, OverlayKind creativeKind, std::vector<LaidOutItem>& out) {
   if (!showing_ || !content_) return;
+  LayOut(screen, creativeKind, out);
+}
+
+void FullScreenAd::LayOut(const Screen& screen, OverlayKind creativeKind, std::vector<LaidOutItem>& out) {
   const float s = screen.scale;
   const float W = screen.width, H = screen.height;
   const float margin = 16 * s;

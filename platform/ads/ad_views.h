@@ -80,6 +80,9 @@ class FullScreenAd : public detail::AdObject {
   // Loaded and not yet shown: an ad is shown once.
   bool IsLoaded() const { return content_.has_value() && !shown_ && !IsDestroyed(); }
   bool IsShowing() const { return showing_ && !IsDestroyed(); }
+  // What the loaded ad will show once shown, laid out on the current screen (empty before it has
+  // loaded, once shown, and before the screen is known): a game can make its pictures ahead.
+  std::vector<OverlayItem> PlannedOverlay();
   void Show();
   void Destroy();
 
@@ -91,6 +94,8 @@ class FullScreenAd : public detail::AdObject {
   void DestroyNow(bool quiet);
   virtual void ReleaseHandlers();
   virtual void OnShown() {}
+  // The items of the full-screen layout, showing or not.
+  void LayOut(const detail::Screen& screen, OverlayKind creativeKind, std::vector<detail::LaidOutItem>& out);
   // Extra items between the creative and the close button.
   virtual void AppendChrome(const detail::Screen& /*screen*/, std::vector<detail::LaidOutItem>& /*out*/) {}
 

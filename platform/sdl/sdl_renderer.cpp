@@ -1039,6 +1039,7 @@ float SdlRenderer::ShownScale(const DrawCmd& c) const {
 }
 
 void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const std::string& scene) {
+    p.untilDrawn = false;
     if (p.job) {
         orphans_.push_back(p.job);  // superseded: its result is freed when it is done
     } else {
@@ -1089,7 +1090,7 @@ void SdlRenderer::Harvest(bool all) {
     for (size_t i = 0, k = 0; i < inFlight_.size(); ++k) {
         Picture& p = pictures_[inFlight_[i]];
         // A job's crop is the worker's to fill in until it is done: not read before.
-        if (!finished[k]) {
+        if (!finished[k] || p.untilDrawn) {
             ++i;
             continue;
         }
@@ -1121,8 +1122,8 @@ void SdlRenderer::WaitFor(Picture& p) {
     RasterPool::Ticket t = std::move(p.job);
     p.job.reset();
     std::erase(inFlight_, p.path);
+    if (!p.untilDrawn || !RasterPool::Shared().Done(t)) ++stats_.waited;
     RasterPool::Shared().Wait(t);
-    ++stats_.waited;
     Install(p, t);
 }
 
@@ -1334,6 +1335,7 @@ void SdlRenderer::PackAtlas(std::vector<std::pair<Picture*, RasterPool::Ticket>>
 
 bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) {
     ++pictureGen_;
+    p.untilDrawn = false;
     SDL_Surface* surf = t->result;
     t->result = nullptr;
     std::string why = t->error;
@@ -1445,8 +1447,8 @@ void SdlRenderer::WaitForFrame(const dul::DrawList& list) {
         if (it == pictures_.end()) continue;
         Picture& p = it->second;
         if (!p.job || p.tex || p.flat) continue;
+        if (!p.untilDrawn || !RasterPool::Shared().Done(p.job)) ++stats_.waited;
         RasterPool::Shared().Wait(p.job);
-        ++stats_.waited;
         batch.emplace_back(&p, std::move(p.job));
         p.job.reset();
         std::erase(inFlight_, p.path);
@@ -1512,7 +1514,8 @@ void SdlRenderer::MakeRoom(const std::vector<Picture*>& drawn, size_t uploads, c
     size_t want = 0;
     bool small = false;
     for (const Picture* p : drawn) {
-        if (p->tex || p->job || p->failed || p->bitmap || p->flat) continue;
+        // (One made ahead that has not come in yet takes its room now.)
+        if (p->tex || (p->job && !p->untilDrawn) || p->failed || p->bitmap || p->flat) continue;
         double w = std::ceil(p->size.x * p->frameNeed), h = std::ceil(p->size.y * p->frameNeed);
         if (w + 2 * kGutter > kAtlasMaxSide || h + 2 * kGutter > kAtlasMaxSide)
             want += size_t(std::min(w * h, screen * 1.1)) * 4;
@@ -1894,10 +1897,13 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         Picture& p = Entry(s);
         if (std::find(p.scenes.begin(), p.scenes.end(), scene) == p.scenes.end()) p.scenes.push_back(scene);
         p.listed = p.listed || sp.listed;
-        if (p.failed || p.bitmap || p.flat || p.tex || p.job) continue;
-        // As large as it was shown last time at this scale.
-        float q = ScaleFor(s, k, false);
+        if (p.failed || p.bitmap || p.flat || p.job) continue;
+        // As large as it was shown last time at this scale, or as it will be drawn (never below
+        // the view's scale, as a frame sizes it).
+        float q = ScaleFor(s, k * std::max({1.f, sp.drawnSize.x / s.size.x, sp.drawnSize.y / s.size.y}), false);
         if (std::fabs(p.shownAt - k) < 1e-4f) q = std::max(q, p.shownQ);
+        // Made already, unless it is to be drawn larger than that (a button an ad shows larger).
+        if (p.tex && (sp.drawnSize.x <= 0 || q <= p.q * 1.001f)) continue;
         if (Parked(p)) {
             // Its copy serves while it is as sharp as asked and not wastefully larger.
             if (q <= p.q * 1.001f && q * 2 > p.q) {
@@ -1920,7 +1926,8 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
             crop = PlacedCrop(sp, canvas, fullW, fullH);  // where the file places it
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
-        coming += (crop.w > 0 ? size_t(crop.w) * crop.h : size_t(fullW) * fullH) * 4;
+        p.untilDrawn = sp.untilDrawn && !p.tex;  // a sharper raster of one drawn now comes in when done
+        if (!p.untilDrawn) coming += (crop.w > 0 ? size_t(crop.w) * crop.h : size_t(fullW) * fullH) * 4;
     }
     DropLeftovers(TextureBytes(), coming);
 }
@@ -1954,6 +1961,18 @@ void SdlRenderer::PrepareAhead(const std::vector<ScenePicture>& pictures, float 
 
 void SdlRenderer::SceneChanged(const std::string& scene, const std::vector<std::string>& comingNext) {
     ++pictureGen_;  // pages may move
+    // Made ahead for a moment of the scene that closed that never came: freed once done.
+    for (size_t i = 0; i < inFlight_.size();) {
+        Picture& p = pictures_[inFlight_[i]];
+        if (p.untilDrawn && p.jobScene != scene) {
+            orphans_.push_back(std::move(p.job));
+            p.job.reset();
+            p.untilDrawn = false;
+            inFlight_.erase(inFlight_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
     std::vector<std::string> keep = prepared_;
     keep.push_back(scene);
     keep.insert(keep.end(), comingNext.begin(), comingNext.end());
