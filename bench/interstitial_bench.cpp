@@ -5,7 +5,8 @@
 //               the loading scene's 4 s wait on the way from the main menu to the ingredients
 //               station, with an interstitial loaded and asked for), the pictures it waited for
 //               and rasterised. Reference: the loading scene's ordinary frames of the same run
-//               (the median of its frames 60 to 90).
+//               (the median of its frames 60 to 90), and the ad's own frames once up (the median of
+//               the next 60).
 //   textures    the loading scene's peak of live texture bytes, and whether the interstitial's
 //               picture is still held once the station has opened (after the ad has closed).
 //
@@ -120,10 +121,16 @@ int Child(const std::string& shot) {
     }
     std::printf("steady %.6f\n", benchkit::Median(steady));
     // The player closes it after a second; the station opens 0.05 s later.
+    std::vector<double> up;
     for (int i = 0; i < 60; ++i) {
-        paced();
+        double until = last + 1.0 / 60;
+        if (double now = Wall(); now < until) std::this_thread::sleep_for(std::chrono::duration<double>(until - now));
+        last = Wall();
+        e.Step(1.0 / 60);
+        up.push_back(Wall() - last);
         peak = std::max(peak, double(renderer->TextureBytes()));
     }
+    std::printf("adsteady %.6f\n", benchkit::Median(up));
     e.PushInput({InputEvent::Type::KeyDown, {}, Key::Escape});
     for (int i = 0; i < 60 && e.ActiveSceneName() == "LoadingScene"; ++i) {
         paced();
@@ -140,7 +147,7 @@ int Child(const std::string& shot) {
 }
 
 struct Runs {
-    std::vector<double> wall, cpu, steady, peak;
+    std::vector<double> wall, cpu, steady, adSteady, peak;
     int waited = 0, rasterised = 0, held = 0, n = 0;
 };
 
@@ -167,8 +174,8 @@ int main(int argc, char** argv) {
         pins.push_back({"1 CPU", "8"});
     }
     const int reps = quick ? 1 : 5;
-    std::printf("%-9s %12s %12s %8s %11s %14s %12s %s\n", "", "show wall", "show CPU", "waited", "rasterised",
-                "steady (ref)", "tex peak MB", "held after");
+    std::printf("%-9s %12s %12s %8s %11s %14s %12s %12s %s\n", "", "show wall", "show CPU", "waited", "rasterised",
+                "steady (ref)", "ad frames", "tex peak MB", "held after");
     for (const Pin& pin : pins) {
         Runs r;
         for (int i = 0; i < reps; ++i) {
@@ -188,6 +195,10 @@ int main(int argc, char** argv) {
                     double s;
                     in >> s;
                     r.steady.push_back(s);
+                } else if (key == "adsteady") {
+                    double a;
+                    in >> a;
+                    r.adSteady.push_back(a);
                 } else if (key == "textures") {
                     double b;
                     std::string scene;
@@ -198,9 +209,10 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        std::printf("%-9s %9.1f ms %9.1f ms %8d %11d %11.1f ms %12.1f %d of %d\n", pin.name,
+        std::printf("%-9s %9.1f ms %9.1f ms %8d %11d %11.1f ms %9.1f ms %12.1f %d of %d\n", pin.name,
                     benchkit::Median(r.wall) * 1e3, benchkit::Median(r.cpu) * 1e3, r.waited, r.rasterised,
-                    benchkit::Median(r.steady) * 1e3, benchkit::Median(r.peak) / 1e6, r.held, r.n);
+                    benchkit::Median(r.steady) * 1e3, benchkit::Median(r.adSteady) * 1e3, benchkit::Median(r.peak) / 1e6,
+                    r.held, r.n);
     }
     return 0;
 }

@@ -1089,8 +1089,10 @@ void SdlRenderer::Harvest(bool all) {
     }
     for (size_t i = 0, k = 0; i < inFlight_.size(); ++k) {
         Picture& p = pictures_[inFlight_[i]];
-        // A job's crop is the worker's to fill in until it is done: not read before.
-        if (!finished[k] || p.untilDrawn) {
+        // A job's crop is the worker's to fill in until it is done: not read before. One made
+        // ahead comes in when a frame draws it (a sharper one: draws it larger than it has it).
+        bool ahead = p.untilDrawn && !(p.needFrame >= frameNo_ - 1 && p.frameNeed > p.q * 1.001f);
+        if (!finished[k] || ahead) {
             ++i;
             continue;
         }
@@ -1926,7 +1928,7 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
             crop = PlacedCrop(sp, canvas, fullW, fullH);  // where the file places it
         }
         Submit(p, q, crop, current ? kCurrent : kNext, scene);
-        p.untilDrawn = sp.untilDrawn && !p.tex;  // a sharper raster of one drawn now comes in when done
+        p.untilDrawn = sp.untilDrawn;
         if (!p.untilDrawn) coming += (crop.w > 0 ? size_t(crop.w) * crop.h : size_t(fullW) * fullH) * 4;
     }
     DropLeftovers(TextureBytes(), coming);

@@ -179,7 +179,7 @@ private:
         SDL_Color holeColour{0, 0, 0, 0}, holeColourBottom{0, 0, 0, 0};  // its top and bottom rows
         int holeSegmentRows = 0;
         bool listed = false;  // shown by code: kept though no frame drew it yet
-        bool untilDrawn = false;  // its finished raster waits for the frame that first draws it
+        bool untilDrawn = false;  // its finished raster waits for a frame that draws it (larger)
         bool plain = false;  // drawn in ways only a plain raster gives (turned picture coordinates)
         SDL_Color flatColour{255, 255, 255, 255};
         RasterPool::Ticket job;

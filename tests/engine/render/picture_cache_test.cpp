@@ -684,6 +684,47 @@ TEST_F(PictureCacheTest, AStandbySceneHoldsItsLargePicturesAsCopiesWhileAnotherS
 
 // The decoration station's player picks another background while the textures held are over the
 // live budget: the one it replaced goes before the new one is made, and comes back if picked again.
+// A full-screen ad at the end of a wait: its pictures are made while the scene on screen shows,
+// at the size they will be drawn, and come into picture memory only in the frame that first draws
+// them, which then waits for nothing; what never showed goes with the scene.
+TEST_F(PictureCacheTest, APictureMadeAheadForTheSceneOnScreenComesInWhenItFirstShowsAndGoesWithIt) {
+    Scene("Waiting", R"({"objects": [{"name": "Canvas", "canvas": true}]})");
+    Scene("After", R"({"objects": [{"name": "Canvas", "canvas": true}]})");
+    Bands("T/Ad", 200, 300);
+    Svg("T/Never", 100, 100, R"(<rect width="100" height="100" fill="#FF0000"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    engine->LoadSceneNow("Waiting");
+    Frame(2);
+    const size_t before = Sdl().TextureBytes();
+    // Drawn at twice its native size; a picture that does not exist is passed over quietly.
+    Rs().PrepareOnScreen({{"T/Ad", {400, 600}}, {"T/Never", {100, 100}}, {"T/NoSuchPicture", {50, 50}}});
+    Frame(2);
+    Sdl().FinishPreparing();
+    Frame();
+    EXPECT_EQ(Sdl().TextureBytes(), before) << Sdl().CacheReport();
+    std::string report = Sdl().CacheReport();
+    EXPECT_NE(report.find("T/Ad "), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/NoSuchPicture"), std::string::npos) << report;
+
+    SpritePtr ad = Resources::LoadSprite("T/Ad");
+    int overlay = Rs().AddOverlay([ad](DrawList& l) { l.AddSprite(ad.get(), {-200, -300, 400, 600}, Affine{}, Color{}); });
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0);
+    EXPECT_EQ(Sdl().TextureBytes() - before, size_t(400) * 600 * 4) << Sdl().CacheReport();
+    EXPECT_TRUE(At({-150, 0}).Near(kRed)) << At({-150, 0});
+    EXPECT_TRUE(At({150, 0}).Near(kWhite)) << At({150, 0});
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);  // made at the size it is drawn
+    EXPECT_TRUE(LogLines(*trace).empty()) << LogLines(*trace)[0];
+
+    Rs().RemoveOverlay(overlay);
+    engine->LoadSceneNow("After");
+    Frame(2);
+    report = Sdl().CacheReport();
+    EXPECT_EQ(report.find("T/Ad "), std::string::npos) << report;
+    EXPECT_EQ(report.find("T/Never"), std::string::npos) << report;
+    EXPECT_LE(Sdl().TextureBytes(), before);
+}
+
 TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoomForANewOne) {
     Fresh();
     const size_t one = size_t(640) * 960 * 4, budget = dulsdl::SdlRenderer::kLiveBudget;
@@ -717,6 +758,35 @@ TEST_F(PictureCacheTest, OverTheBudgetALargePictureTheSceneNoLongerDrawsMakesRoo
     EXPECT_EQ(Sdl().lastFrameStats().rasterised, 1);
     EXPECT_TRUE(At({100, 100}).Near(grey(held - 1))) << At({100, 100});
     EXPECT_LE(Sdl().TextureBytes(), budget + one) << Sdl().CacheReport();
+}
+
+// Over the live budget, a picture made ahead takes, when it comes in, the room of a large picture
+// the scene no longer draws (the panel a wait showed), as one made in its own frame does.
+TEST_F(PictureCacheTest, OverTheBudgetAPictureMadeAheadTakesTheRoomOfWhatTheSceneNoLongerDraws) {
+    Fresh();
+    const size_t one = size_t(640) * 960 * 4, budget = dulsdl::SdlRenderer::kLiveBudget;
+    const int held = int(budget / one) + 1;  // just over the budget together
+    std::vector<Image*> backs;
+    for (int i = 0; i < held; ++i) {
+        std::string path = "T/Back" + std::to_string(i);
+        Svg(path, 640, 960, R"(<rect width="640" height="960" fill="#808080"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+        backs.push_back(Box("Back", {0, 0}, {640, 960}, {1, 1, 1, 1}, path.c_str()));
+    }
+    Frame();
+    ASSERT_GT(Sdl().TextureBytes(), budget);
+    backs.back()->gameObject()->SetActive(false);
+    Svg("T/FullAd", 640, 960, R"(<rect width="640" height="960" fill="#0000FF"/><rect width="1" height="1" fill="#FEFEFE"/>)");
+    Rs().PrepareOnScreen({{"T/FullAd", {640, 960}}});
+    Frame(2);
+    Sdl().FinishPreparing();
+    Frame();
+    const size_t waiting = Sdl().TextureBytes();
+    SpritePtr ad = Resources::LoadSprite("T/FullAd");
+    Rs().AddOverlay([ad](DrawList& l) { l.AddSprite(ad.get(), {-320, -480, 640, 960}, Affine{}, Color{}); });
+    Frame();
+    EXPECT_EQ(Sdl().lastFrameStats().waited, 0);
+    EXPECT_LE(Sdl().TextureBytes(), waiting) << Sdl().CacheReport();
+    EXPECT_TRUE(At({100, 100}).Near(kBlue)) << At({100, 100});
 }
 
 // The decoration station's player goes through its categories while the textures held are over

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/shell/constants.h"
 #include "game/shell/loading_scene.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "tests/game/shell/test_ads.h"
 #include "tests/support/fixture.h"
 
@@ -98,6 +101,76 @@ INSTANTIATE_TEST_SUITE_P(Loading, LoadingAds,
                          [](const testing::TestParamInfo<AdCase>& i) {
                              return std::string(i.param.mode == FillMode::Fill ? "Loaded" : "NothingLoaded") +
                                     (i.param.flag ? "AdAskedFor" : "NoAdAskedFor");
+                         });
+
+// Drawn offscreen on a small phone-like screen, with an interstitial to show or none.
+struct DrawnCase {
+    FillMode mode;
+    bool flag;
+    bool made;  // its picture made during the wait
+};
+
+class LoadingDrawn : public LoadingTest, public testing::WithParamInterface<DrawnCase> {
+protected:
+    void SetUp() override {
+        screen = {270, 480};
+        LoadingTest::SetUp();
+        E().platform().dpi = 110;  // a phone's, a quarter of its size (ads drawn as large for the canvas)
+        renderer = dulsdl::CreateOffscreenRenderer(screen);
+        ASSERT_TRUE(renderer);
+        RenderSystem::Install(E()).SetRenderer(renderer.get());
+    }
+    void TearDown() override {
+        LoadingTest::TearDown();
+        renderer.reset();
+    }
+    dulsdl::SdlRenderer& Sdl() { return static_cast<dulsdl::SdlRenderer&>(*renderer); }
+    bool Held(const std::string& picture) { return Sdl().CacheReport().find(picture + " ") != std::string::npos; }
+    bool Drawn(const std::string& picture) {
+        for (const DrawCmd& c : RenderSystem::Of(E())->frame().cmds)
+            if (c.sprite && c.sprite->path == picture) return true;
+        return false;
+    }
+    std::unique_ptr<Renderer> renderer;
+};
+
+// The interstitial the wait ends with is made during the wait once it is known to show, so the
+// frame it first shows in waits for no picture; it goes once it has closed and the station has
+// opened. With none to show, nothing is made.
+TEST_P(LoadingDrawn, TheInterstitialIsMadeDuringTheWaitAndGoesWithTheLoadingScene) {
+    const DrawnCase c = GetParam();
+    const std::string picture = mobileads::creatives::kInterstitial;
+    TestAds ads = MakeAds(c.mode);
+    GoThroughLoading("MixingScene", c.flag);
+    RunFor(3.9);
+    Sdl().FinishPreparing();
+    EXPECT_EQ(Held(picture), c.made) << Sdl().CacheReport();
+    bool shown = false;
+    for (int i = 0; i < 12 && !shown; ++i) {
+        Step();
+        shown = Drawn(picture);
+    }
+    EXPECT_EQ(shown, c.made);
+    if (shown) {
+        EXPECT_EQ(Sdl().lastFrameStats().waited, 0) << Sdl().CacheReport();
+        Step();
+        EXPECT_EQ(Sdl().lastFrameStats().rasterised, 0);
+        E().PushInput({InputEvent::Type::KeyDown, {}, Key::Escape});
+        Step();
+    }
+    RunFor(0.2);
+    EXPECT_EQ(E().ActiveSceneName(), "MixingScene");
+    EXPECT_FALSE(Held(picture)) << Sdl().CacheReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, LoadingDrawn,
+                         testing::Values(DrawnCase{FillMode::Fill, true, true}, DrawnCase{FillMode::Fill, false, false},
+                                         DrawnCase{FillMode::NoFill, true, false}, DrawnCase{FillMode::Fail, true, false}),
+                         [](const testing::TestParamInfo<DrawnCase>& i) {
+                             const char* mode = i.param.mode == FillMode::Fill     ? "Loaded"
+                                                : i.param.mode == FillMode::NoFill ? "NoFill"
+                                                                                   : "LoadFailed";
+                             return std::string(mode) + (i.param.flag ? "AdAskedFor" : "NoAdAskedFor");
                          });
 
 TEST_F(LoadingTest, TheNativeAdFillsThePanel) {

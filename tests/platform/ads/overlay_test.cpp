@@ -121,6 +121,32 @@ TEST_F(AdsInterstitial, ShowFailsWhenItCannotBeShown) {
   EXPECT_EQ(Drain(), Events{"failed to show: The ad is not loaded yet."}) << "shown once";
 }
 
+// What a loaded full-screen ad plans to show (so a game can make its pictures ahead) is what it
+// then shows, item for item; nothing before it has loaded or once it has been shown.
+TEST_F(AdsInterstitial, WhatALoadedAdPlansToShowIsWhatItShows) {
+  EXPECT_TRUE(InterstitialAd::Create(sdk, "unit-0")->PlannedOverlay().empty());
+  auto check = [&](FullScreenAd& ad, OverlayKind creative) {
+    const std::vector<OverlayItem> planned = ad.PlannedOverlay();
+    EXPECT_TRUE(sdk.Overlay().empty()) << "planned, not shown";
+    ad.Show();
+    Drain();
+    const std::vector<OverlayItem> shown = sdk.Overlay();
+    ASSERT_EQ(planned.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(planned[i].kind, shown[i].kind) << i;
+      EXPECT_EQ(planned[i].resource, shown[i].resource) << i;
+      EXPECT_EQ(planned[i].rect, shown[i].rect) << i;
+      EXPECT_EQ(planned[i].text, shown[i].text) << i;
+    }
+    EXPECT_TRUE(Find(creative));
+    EXPECT_TRUE(ad.PlannedOverlay().empty()) << "shown once";
+    EXPECT_TRUE(TapOn(OverlayKind::CloseButton));
+    Drain();
+  };
+  check(*Loaded<InterstitialAd>("unit-1"), OverlayKind::Interstitial);
+  check(*Loaded<RewardedAd>("unit-2"), OverlayKind::Rewarded);
+}
+
 TEST_F(AdsInterstitial, ClosedHandlerMayReplaceTheAdThatRaisedIt) {
   // The provider's pattern: on close, destroy the interstitial and request a fresh one.
   auto ad = InterstitialAd::Create(sdk, "unit-1");
@@ -293,6 +319,11 @@ TEST(AdsOverlay, NothingIsLaidOutBeforeTheScreenSizeIsKnown) {
   sdk.RunPendingOnMainThread();
 
   EXPECT_TRUE(sdk.Overlay().empty());
+  auto interstitial = InterstitialAd::Create(sdk, "unit-2");
+  interstitial->LoadAd({});
+  ASSERT_TRUE(network->WaitIdle(5s));
+  sdk.RunPendingOnMainThread();
+  EXPECT_TRUE(interstitial->PlannedOverlay().empty());
   EXPECT_FALSE(sdk.HandlePointer(1, 1, PointerPhase::Down));
   EXPECT_EQ(std::count(log.begin(), log.end(), "Ads: the screen size is not set; ads are not drawn"), 1);
   sdk.SetScreen(320, 480);
