@@ -138,6 +138,7 @@ int Child(const std::string& shot) {
     }
     for (int i = 0; i < 30; ++i) paced();
     bool held = sdl.CacheReport().find(kPicture) != std::string::npos;
+    if (std::getenv("INTER_VERBOSE")) std::fprintf(stderr, "== the station\n%s", sdl.CacheReport().c_str());
     std::printf("textures %.0f %s %d\n", peak, e.ActiveSceneName().c_str(), held ? 1 : 0);
     std::fflush(stdout);
     rs.SetRenderer(nullptr);

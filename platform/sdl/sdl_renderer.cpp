@@ -1907,9 +1907,10 @@ void SdlRenderer::Prepare(const std::string& scene, const std::vector<ScenePictu
         // Made already, unless it is to be drawn larger than that (a button an ad shows larger).
         if (p.tex && (sp.drawnSize.x <= 0 || q <= p.q * 1.001f)) continue;
         if (Parked(p)) {
-            // Its copy serves while it is as sharp as asked and not wastefully larger.
+            // Its copy serves while it is as sharp as asked and not wastefully larger (one made
+            // ahead: from the frame that first draws it).
             if (q <= p.q * 1.001f && q * 2 > p.q) {
-                if (current && (sp.shown || InList(p.entryIn, scene)) && !InList(toUnpark_, p.path))
+                if (current && !sp.untilDrawn && (sp.shown || InList(p.entryIn, scene)) && !InList(toUnpark_, p.path))
                     toUnpark_.push_back(p.path);
                 continue;
             }
