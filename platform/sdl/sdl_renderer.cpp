@@ -1363,12 +1363,8 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
         return false;
     }
     p.packed.clear();
-    if (!placed && !t->packed.empty()) {
+    if (!placed && !t->packed.empty() && t->packed.w == surf->w && t->packed.h == surf->h)
         p.packed = std::move(t->packed);
-        p.packedW = surf->w;
-        p.packedH = surf->h;
-        p.packedFormat = surf->format->format;
-    }
     // Made for a standby scene while another is on screen that does not draw it: parked at once.
     bool park = !placed && !p.packed.empty() && !InList(p.scenes, scene_) && p.needFrame != frameNo_ && StandbyOnly(p);
     if (park) {
@@ -2095,11 +2091,10 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         if (!Parked(*p)) continue;
         Job j;
         j.p = p;
-        if (software_ && p->packedFormat == SDL_PIXELFORMAT_ARGB8888) {
-            j.tex = TakeSpareTexture(p->packedW, p->packedH, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING);
-            if (!j.tex)
-                j.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p->packedW,
-                                          p->packedH);
+        const int w = p->packed.w, h = p->packed.h;
+        if (software_ && p->packed.format == SDL_PIXELFORMAT_ARGB8888) {
+            j.tex = TakeSpareTexture(w, h, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING);
+            if (!j.tex) j.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
             void* px = nullptr;
             if (j.tex && SDL_LockTexture(j.tex, nullptr, &px, &j.pitch) == 0) {
                 j.dst = static_cast<uint8_t*>(px);
@@ -2109,7 +2104,7 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
             }
         }
         if (!j.dst) {
-            j.surf = SDL_CreateRGBSurfaceWithFormat(0, p->packedW, p->packedH, 32, p->packedFormat);
+            j.surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, p->packed.format);
             if (j.surf) {
                 j.dst = static_cast<uint8_t*>(j.surf->pixels);
                 j.pitch = j.surf->pitch;
@@ -2118,18 +2113,26 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         jobs.push_back(j);
     }
     if (jobs.empty()) return;
-    // The largest first, each on a thread of its own.
+    // Every band of every copy side by side, the largest copies first.
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        return size_t(a.p->packedW) * a.p->packedH > size_t(b.p->packedW) * b.p->packedH;
+        return size_t(a.p->packed.w) * a.p->packed.h > size_t(b.p->packed.w) * b.p->packed.h;
     });
+    std::vector<std::pair<size_t, int>> bands;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].ok = jobs[i].dst != nullptr;
+        for (int b = 0; jobs[i].ok && b < jobs[i].p->packed.bands(); ++b) bands.emplace_back(i, b);
+    }
+    std::vector<std::atomic<bool>> bad(jobs.size());
     std::atomic<size_t> next{0};
-    int parts = int(std::min<size_t>(jobs.size(), size_t(RasterPool::Shared().threads()) + 1));
+    int parts = int(std::min<size_t>(bands.size(), size_t(RasterPool::Shared().threads()) + 1));
     RasterPool::Shared().Split(parts, [&](int) {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            Job& j = jobs[i];
-            j.ok = j.dst && UnpackPixels(j.p->packed, j.p->packedW, j.p->packedH, j.dst, j.pitch);
+        for (size_t i; (i = next.fetch_add(1)) < bands.size();) {
+            Job& j = jobs[bands[i].first];
+            if (!UnpackBand(j.p->packed, bands[i].second, j.dst, j.pitch)) bad[bands[i].first] = true;
         }
     });
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (bad[i]) jobs[i].ok = false;
     for (Job& j : jobs) {
         Picture& p = *j.p;
         SDL_Texture* tex = nullptr;
@@ -2167,9 +2170,9 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         ++pictureGen_;
         p.tex = tex;
         p.page = -1;
-        p.area = {0, 0, p.packedW, p.packedH};
-        p.texW = p.packedW;
-        p.texH = p.packedH;
+        p.area = {0, 0, p.packed.w, p.packed.h};
+        p.texW = p.packed.w;
+        p.texH = p.packed.h;
         if (p.opaque) opaque_.insert(tex);
         ++stats_.restored;
     }
@@ -2204,7 +2207,7 @@ size_t SdlRenderer::ParkedBytes() const {
 
 void SdlRenderer::SpoilParkedCopies() {
     for (auto& [k, p] : pictures_)
-        if (Parked(p)) std::fill(p.packed.begin(), p.packed.end(), char(0xFF));
+        if (Parked(p)) std::fill(p.packed.data.begin(), p.packed.data.end(), char(0xFF));
 }
 
 size_t SdlRenderer::TextureBytes() const {

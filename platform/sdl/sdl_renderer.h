@@ -196,10 +196,8 @@ private:
         bool rising = false;
         long long lastUsed = 0;
         // Its raster compressed, as the worker made it (a standby scene's large picture): parked
-        // while it has no texture, made again from it; of packedW × packedH pixels of packedFormat.
-        std::vector<char> packed;
-        int packedW = 0, packedH = 0;
-        Uint32 packedFormat = 0;
+        // while it has no texture, made again from it.
+        PackedPixels packed;
     };
     struct Page {
         SDL_Texture* tex = nullptr;

@@ -357,36 +357,53 @@ void RasteriseSvg(SvgRequest& r) {
     if (r.pack && r.visible) r.packed = PackPixels(r.result);
 }
 
-std::vector<char> PackPixels(const SDL_Surface* s) {
-    std::vector<char> out;
+PackedPixels PackPixels(const SDL_Surface* s) {
+    PackedPixels out;
     if (!s || s->w <= 0 || s->h <= 0 || s->format->BytesPerPixel != 4) return out;
-    const size_t row = size_t(s->w) * 4, bytes = row * size_t(s->h);
-    if (bytes > size_t(LZ4_MAX_INPUT_SIZE)) return out;
+    const size_t row = size_t(s->w) * 4;
+    // Bands of about a megabyte.
+    const int rows = std::max(16, int((1u << 20) / row));
+    if (row * size_t(rows) > size_t(LZ4_MAX_INPUT_SIZE)) return out;
     std::vector<char> tight;
-    const char* src = static_cast<const char*>(s->pixels);
-    if (size_t(s->pitch) != row) {
-        tight.resize(bytes);
-        for (int y = 0; y < s->h; ++y) std::memcpy(tight.data() + row * size_t(y), src + size_t(s->pitch) * y, row);
-        src = tight.data();
+    for (int y0 = 0; y0 < s->h; y0 += rows) {
+        const int n = std::min(rows, s->h - y0);
+        const size_t bytes = row * size_t(n);
+        const char* src = static_cast<const char*>(s->pixels) + size_t(s->pitch) * y0;
+        if (size_t(s->pitch) != row) {
+            tight.resize(bytes);
+            for (int y = 0; y < n; ++y) std::memcpy(tight.data() + row * size_t(y), src + size_t(s->pitch) * y, row);
+            src = tight.data();
+        }
+        size_t at = out.data.size();
+        out.data.resize(at + size_t(LZ4_compressBound(int(bytes))));
+        int made = LZ4_compress_default(src, out.data.data() + at, int(bytes), int(out.data.size() - at));
+        if (made <= 0) return {};
+        out.data.resize(at + size_t(made));
+        out.ends.push_back(out.data.size());
     }
-    out.resize(size_t(LZ4_compressBound(int(bytes))));
-    int n = LZ4_compress_default(src, out.data(), int(bytes), int(out.size()));
-    if (n <= 0) return {};
-    out.resize(size_t(n));
-    out.shrink_to_fit();
+    out.data.shrink_to_fit();
+    out.w = s->w;
+    out.h = s->h;
+    out.bandRows = rows;
+    out.format = s->format->format;
     return out;
 }
 
-bool UnpackPixels(const std::vector<char>& packed, int w, int h, uint8_t* dst, int pitch) {
-    if (packed.empty() || w <= 0 || h <= 0 || !dst) return false;
-    const size_t row = size_t(w) * 4, bytes = row * size_t(h);
-    if (bytes > size_t(LZ4_MAX_INPUT_SIZE) || pitch < int(row)) return false;
+bool UnpackBand(const PackedPixels& p, int band, uint8_t* dst, int pitch) {
+    if (p.empty() || band < 0 || band >= p.bands() || !dst || p.w <= 0 || p.bandRows <= 0) return false;
+    const size_t row = size_t(p.w) * 4;
+    if (pitch < int(row)) return false;
+    const int y0 = band * p.bandRows, n = std::min(p.bandRows, p.h - y0);
+    if (n <= 0) return false;
+    const size_t from = band ? p.ends[size_t(band) - 1] : 0, to = p.ends[size_t(band)];
+    if (to < from || to > p.data.size()) return false;
+    const int bytes = int(row * size_t(n)), packed = int(to - from);
+    uint8_t* at = dst + size_t(pitch) * y0;
     if (size_t(pitch) == row)
-        return LZ4_decompress_safe(packed.data(), reinterpret_cast<char*>(dst), int(packed.size()), int(bytes)) ==
-               int(bytes);
-    std::vector<char> tight(bytes);
-    if (LZ4_decompress_safe(packed.data(), tight.data(), int(packed.size()), int(bytes)) != int(bytes)) return false;
-    for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(pitch) * y, tight.data() + row * size_t(y), row);
+        return LZ4_decompress_safe(p.data.data() + from, reinterpret_cast<char*>(at), packed, bytes) == bytes;
+    std::vector<char> tight(static_cast<size_t>(bytes));
+    if (LZ4_decompress_safe(p.data.data() + from, tight.data(), packed, bytes) != bytes) return false;
+    for (int y = 0; y < n; ++y) std::memcpy(at + size_t(pitch) * y, tight.data() + row * size_t(y), row);
     return true;
 }
 

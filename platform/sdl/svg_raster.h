@@ -10,6 +10,18 @@
 
 namespace dulsdl {
 
+// A raster's pixels (4 bytes each), LZ4-compressed in bands of rows, so that one large picture
+// unpacks on several threads.
+struct PackedPixels {
+    int w = 0, h = 0, bandRows = 0;
+    Uint32 format = 0;
+    std::vector<char> data;    // the bands one after another
+    std::vector<size_t> ends;  // where each band ends in data
+    bool empty() const { return data.empty(); }
+    size_t size() const { return data.size(); }
+    int bands() const { return int(ends.size()); }
+    void clear() { *this = PackedPixels{}; }
+};
 // One SVG to rasterise at `scale` pixels per unit of its native `size`, or only the pixels
 // [x0, x1) × [y0, y1) of that raster (a crop; x1 == 0 means the whole picture).
 struct SvgRequest {
@@ -55,16 +67,16 @@ struct SvgRequest {
     // In: keep a compressed copy of the result as well (a picture that may be parked: held with
     // no texture, made again from the copy when it shows). Out: that copy (see PackPixels).
     bool pack = false;
-    std::vector<char> packed;
+    PackedPixels packed;
     // Set: a share of some other work to run on the pool instead of a raster (see Split).
     std::function<void()> task;
 };
 
-// A surface's pixels (4 bytes each, rows without padding), LZ4-compressed; empty on failure.
-std::vector<char> PackPixels(const SDL_Surface* s);
-// Unpacks such a copy of a w × h raster into rows of `pitch` bytes at `dst`; false (nothing
-// promised of `dst`) when the copy is not one of that size.
-bool UnpackPixels(const std::vector<char>& packed, int w, int h, uint8_t* dst, int pitch);
+// A surface's copy; empty on failure.
+PackedPixels PackPixels(const SDL_Surface* s);
+// Unpacks band `band` into the raster's own rows at `dst` (w × h pixels in rows of `pitch`
+// bytes); false (nothing promised of those rows) when the copy does not unpack to them.
+bool UnpackBand(const PackedPixels& p, int band, uint8_t* dst, int pitch);
 
 // A persistent pool of raster threads, one per CPU the process may run on (its affinity mask),
 // shared by every renderer of the process. Each picture is parsed once and rasterised whole (or
