@@ -8,7 +8,8 @@
 //               (the median of its frames 60 to 90), and the ad's own frames once up (the median of
 //               the next 60).
 //   textures    the loading scene's peak of live texture bytes, and whether the interstitial's
-//               picture is still held once the station has opened (after the ad has closed).
+//               picture still has a texture, or only a compressed copy (the loading scene is on
+//               standby), once the station has opened (after the ad has closed).
 //
 // The menu, the loading scene and the ad's frames are paced at 60 a second, as in play.
 // INTER_VERBOSE=1: the cache before and at that frame.
@@ -107,7 +108,11 @@ int Child(const std::string& shot) {
         if (frame >= 60 && frame < 90) steady.push_back(w);
         if (std::getenv("INTER_VERBOSE") && Draws(rs.frame(), kPicture))
             std::fprintf(stderr, "== the frame before\n%s", before.c_str());
-        if (std::getenv("INTER_VERBOSE")) before = sdl.CacheReport();
+        if (std::getenv("INTER_VERBOSE")) {
+            before = sdl.CacheReport();
+            std::fprintf(stderr, "frame %d: %.1f ms, waited %d, rasterised %d\n", frame, w * 1e3,
+                         sdl.lastFrameStats().waited, sdl.lastFrameStats().rasterised);
+        }
         if (Draws(rs.frame(), kPicture)) {
             shown = true;
             if (std::getenv("INTER_VERBOSE")) std::fprintf(stderr, "== the show frame\n%s", before.c_str());
@@ -137,9 +142,12 @@ int Child(const std::string& shot) {
         peak = std::max(peak, double(renderer->TextureBytes()));
     }
     for (int i = 0; i < 30; ++i) paced();
-    bool held = sdl.CacheReport().find(kPicture) != std::string::npos;
+    // 1: its texture is still held; 2: only a compressed copy (a standby scene's picture parked).
+    std::string report = sdl.CacheReport(), line;
+    if (size_t at = report.find(kPicture); at != std::string::npos) line = report.substr(at, report.find('\n', at) - at);
+    int held = line.empty() ? 0 : line.find("(parked") != std::string::npos ? 2 : 1;
     if (std::getenv("INTER_VERBOSE")) std::fprintf(stderr, "== the station\n%s", sdl.CacheReport().c_str());
-    std::printf("textures %.0f %s %d\n", peak, e.ActiveSceneName().c_str(), held ? 1 : 0);
+    std::printf("textures %.0f %s %d\n", peak, e.ActiveSceneName().c_str(), held);
     std::fflush(stdout);
     rs.SetRenderer(nullptr);
     std::error_code ec;
@@ -149,7 +157,7 @@ int Child(const std::string& shot) {
 
 struct Runs {
     std::vector<double> wall, cpu, steady, adSteady, peak;
-    int waited = 0, rasterised = 0, held = 0, n = 0;
+    int waited = 0, rasterised = 0, held = 0, parked = 0, n = 0;
 };
 
 }  // namespace
@@ -176,7 +184,7 @@ int main(int argc, char** argv) {
     }
     const int reps = quick ? 1 : 5;
     std::printf("%-9s %12s %12s %8s %11s %14s %12s %12s %s\n", "", "show wall", "show CPU", "waited", "rasterised",
-                "steady (ref)", "ad frames", "tex peak MB", "held after");
+                "steady (ref)", "ad frames", "tex peak MB", "after: texture / parked copy");
     for (const Pin& pin : pins) {
         Runs r;
         for (int i = 0; i < reps; ++i) {
@@ -206,14 +214,15 @@ int main(int argc, char** argv) {
                     int held;
                     in >> b >> scene >> held;
                     r.peak.push_back(b);
-                    r.held += held;
+                    r.held += held == 1;
+                    r.parked += held == 2;
                 }
             }
         }
-        std::printf("%-9s %9.1f ms %9.1f ms %8d %11d %11.1f ms %9.1f ms %12.1f %d of %d\n", pin.name,
+        std::printf("%-9s %9.1f ms %9.1f ms %8d %11d %11.1f ms %9.1f ms %12.1f %d / %d of %d\n", pin.name,
                     benchkit::Median(r.wall) * 1e3, benchkit::Median(r.cpu) * 1e3, r.waited, r.rasterised,
                     benchkit::Median(r.steady) * 1e3, benchkit::Median(r.adSteady) * 1e3, benchkit::Median(r.peak) / 1e6,
-                    r.held, r.n);
+                    r.held, r.parked, r.n);
     }
     return 0;
 }
