@@ -26,7 +26,7 @@
 //                dialog and the snapshot's preview). ENTRY_VERBOSE=1: the cache at each peak.
 //   game entries every scene entry of that whole game (where the player's choices show: the
 //                final scene on the chosen background), the splash's, menu's and loading scene's
-//                frames paced at 60 a second, on all CPUs, 4 and 1.
+//                frames paced at 60 a second, on all CPUs, 4 and 1 (median of 3 runs per entry).
 //
 // Usage: bench_entry [--quick]   (--quick: one repetition, all CPUs only)
 #include <spawn.h>
@@ -262,7 +262,9 @@ struct PeakWatch {
         // A scene opens at the end of the frame that asks for it: the frame is the old scene's.
         std::string drawn = g.e.ActiveSceneName();
         double asked = g.markWall;
-        bool pace = paced && (drawn == "SplashScene" || drawn == "LoadingScene" || drawn == "MainMenuScene");
+        // An entry frame is timed as it runs, with no wait for its turn before it.
+        bool pace = paced && drawn == scene &&
+                    (drawn == "SplashScene" || drawn == "LoadingScene" || drawn == "MainMenuScene");
         pace ? g.PacedStep() : g.Step();
         if (!pace) g.lastPaced = Wall();
         ++frames;
@@ -311,7 +313,8 @@ struct PeakWatch {
 };
 
 // The line as ChildLine runs it, sampled after every frame; each scene stays 1.5 s, the final scene
-// 4 s, past its rate dialog (at 2 s) and that dialog's pop.
+// 4 s, past its rate dialog (at 2 s) and that dialog's pop. The splash, menu and loading scene are
+// paced at 60 frames a second, as in play.
 int ChildPeakLine() {
     Game g;
     PeakWatch w(g);
@@ -351,6 +354,7 @@ int ChildGame() {
         if (kind == "scene") scenes.push_back(detail);
     });
     PeakWatch w(g);
+    w.paced = true;
     g.e.LoadSceneNow(g.e.SceneList().empty() ? "SplashScene" : g.e.SceneList()[0]);
     while (!g.e.platform().quitRequested && !(script.Done() && w.frames / 60.0 > script.LastTime() + 1.0)) {
         script.Feed(g.e, (w.frames + 1) / 60.0);
@@ -491,18 +495,32 @@ void Memory() {
 // CPUs, 4 and 1.
 void GameEntries() {
     for (auto [cpus, label] : {std::pair{"", "all CPUs"}, std::pair{"0-3", "4 CPUs"}, std::pair{"0", "1 CPU"}}) {
-        std::printf("\n-- every entry of the whole game, %s (ms; pictures waited for)\n", label);
-        std::istringstream in(Run(cpus, {"--child-game"}));
+        std::printf("\n-- every entry of the whole game, %s (ms, median of 3 runs; pictures waited for, most of a run)\n",
+                    label);
+        std::vector<std::string> names;
+        std::vector<std::vector<double>> ms;
+        std::vector<int> waited;
+        for (int r = 0; r < 3; ++r) {
+            std::istringstream in(Run(cpus, {"--child-game"}));
+            size_t i = 0;
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream l(line);
+                std::string kind, name;
+                double m = 0;
+                int w = 0;
+                if (!(l >> kind >> name >> m >> w) || kind != "gameentry") continue;
+                if (i == names.size()) names.push_back(name), ms.emplace_back(), waited.push_back(0);
+                ms[i].push_back(m);
+                waited[i] = std::max(waited[i], w);
+                ++i;
+            }
+        }
         double worst = 0;
-        std::string worstScene, line;
-        for (; std::getline(in, line);) {
-            std::istringstream l(line);
-            std::string kind, name;
-            double ms = 0;
-            int waited = 0;
-            if (!(l >> kind >> name >> ms >> waited) || kind != "gameentry") continue;
-            std::printf("  %-16s %6.1f  %d\n", name.c_str(), ms, waited);
-            if (ms > worst) worst = ms, worstScene = name;
+        std::string worstScene;
+        for (size_t i = 0; i < names.size(); ++i) {
+            double m = Median(ms[i]);
+            std::printf("  %-16s %6.1f  %d\n", names[i].c_str(), m, waited[i]);
+            if (m > worst) worst = m, worstScene = names[i];
         }
         std::printf("worst %.1f ms (%s) (aim: under 16 ms on 4 CPUs, under 50 on 1)\n", worst, worstScene.c_str());
     }
