@@ -1038,6 +1038,11 @@ float SdlRenderer::ShownScale(const DrawCmd& c) const {
     return k_ * std::max(1.f, zoom);
 }
 
+void SdlRenderer::SubmitAsHeld(Picture& p, int priority, const std::string& scene) {
+    bool cropped = p.crop.w > 0 && (p.crop.w < p.fullW || p.crop.h < p.fullH);
+    Submit(p, p.q, cropped ? p.crop : SDL_Rect{0, 0, 0, 0}, priority, scene);
+}
+
 void SdlRenderer::Submit(Picture& p, float q, SDL_Rect crop, int priority, const std::string& scene) {
     p.untilDrawn = false;
     if (p.job) {
@@ -1374,9 +1379,7 @@ bool SdlRenderer::Install(Picture& p, const RasterPool::Ticket& t, bool placed) 
         p.texH = surf->h;
     } else if (!placed) {  // else PackAtlas put it in a page
         Drop(p);
-        SDL_Texture* tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
-        if (tex) readable_.insert(tex);
-        else tex = MakeTexture(r_, surf);
+        SDL_Texture* tex = TextureFrom(surf);
         if (!tex) {
             LogOnce(LogLevel::Warning, "sprite:" + p.path,
                     Format("cannot draw picture %s (%s): %s; drawn as a placeholder", p.path.c_str(),
@@ -1497,8 +1500,7 @@ void SdlRenderer::GiveBack(const std::vector<Picture*>& drawn, const std::vector
         if (it == pictures_.end()) continue;
         Picture& p = it->second;
         if (p.tex || p.job || p.failed) continue;
-        bool cropped = p.crop.w > 0 && (p.crop.w < p.fullW || p.crop.h < p.fullH);
-        Submit(p, p.q, cropped ? p.crop : SDL_Rect{0, 0, 0, 0}, kNext, scene);
+        SubmitAsHeld(p, kNext, scene);
     }
     lent_.clear();
     lentFor_.clear();
@@ -1656,8 +1658,7 @@ void SdlRenderer::PrepareFrame(const dul::DrawList& list) {
     FreeSpareTextures();
     for (Picture* p : named)
         if (!p->tex && !p->job && !p->failed && p->q > 0) {
-            bool cropped = p->crop.w > 0 && (p->crop.w < p->fullW || p->crop.h < p->fullH);
-            Submit(*p, p->q, cropped ? p->crop : SDL_Rect{0, 0, 0, 0}, kCurrent, scene_);
+            SubmitAsHeld(*p, kCurrent, scene_);
         }
     for (Picture* p : drawn) TrackGrowth(*p);
     // Textures made at run time that this frame uploads first (a snapshot's preview).
@@ -1800,9 +1801,7 @@ SdlRenderer::Resolved SdlRenderer::Resolve(const DrawCmd& c) {
                 const_cast<Sprite&>(s).size = {float(surf->w), float(surf->h)};  // a bitmap's native size is its own
             p.size = s.size;
             ++pictureGen_;
-            p.tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
-            if (p.tex) readable_.insert(p.tex);
-            else p.tex = MakeTexture(r_, surf);
+            p.tex = TextureFrom(surf);
             p.area = {0, 0, surf->w, surf->h};
             p.texW = surf->w;
             p.texH = surf->h;
@@ -2070,10 +2069,9 @@ void SdlRenderer::ParkStandby(const std::string& opened) {
         if (p.texW + 2 * kGutter <= kAtlasMaxSide && p.texH + 2 * kGutter <= kAtlasMaxSide) continue;
         LogOnce(LogLevel::Info, "park:" + p.path,
                 Format("picture %s has no copy to park: rasterised again with one", p.path.c_str()));
-        bool cropped = p.crop.w > 0 && (p.crop.w < p.fullW || p.crop.h < p.fullH);
         std::string scene = p.scenes.front();
         Drop(p);
-        Submit(p, p.q, cropped ? p.crop : SDL_Rect{0, 0, 0, 0}, kLater, scene);
+        SubmitAsHeld(p, kLater, scene);
     }
 }
 
@@ -2154,9 +2152,7 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
                 SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
             } else {
                 if (tex) SDL_DestroyTexture(tex);
-                tex = software_ ? MakeReadableTexture(r_, j.surf) : nullptr;
-                if (tex) readable_.insert(tex);
-                else tex = MakeTexture(r_, j.surf);
+                tex = TextureFrom(j.surf);
             }
         }
         if (j.surf) SDL_FreeSurface(j.surf);
@@ -2176,6 +2172,13 @@ void SdlRenderer::Unpark(const std::vector<Picture*>& which) {
         if (p.opaque) opaque_.insert(tex);
         ++stats_.restored;
     }
+}
+
+SDL_Texture* SdlRenderer::TextureFrom(SDL_Surface* surf) {
+    SDL_Texture* tex = software_ ? MakeReadableTexture(r_, surf) : nullptr;
+    if (tex) readable_.insert(tex);
+    else tex = MakeTexture(r_, surf);
+    return tex;
 }
 
 SDL_Texture* SdlRenderer::TakeSpareTexture(int w, int h, Uint32 format, int access) {

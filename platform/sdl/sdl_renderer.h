@@ -227,6 +227,10 @@ private:
     float ScaleFor(const dul::Sprite& s, float pixelsPerUnit, bool growing) const;
     float ShownScale(const dul::DrawCmd& c) const;
     void Submit(Picture& p, float q, SDL_Rect crop, int priority, const std::string& scene);
+    // Rasterised again as it was last held: at its scale, cropped as it was.
+    void SubmitAsHeld(Picture& p, int priority, const std::string& scene);
+    // A texture of `surf` (one the software fill can read where it draws), null on failure.
+    SDL_Texture* TextureFrom(SDL_Surface* surf);
     void Harvest(bool all);
     void WaitFor(Picture& p);
     bool Install(Picture& p, const RasterPool::Ticket& t, bool placed = false);
